@@ -1,0 +1,23 @@
+#include "app/erroradvice.h"
+
+QString chooseAdvice(int failureNumber, const QString &errorContext, const QString &currentAdvice)
+{
+    QString advice = currentAdvice;
+    switch (failureNumber) {
+    case 6: advice = QStringLiteral("You appear to have found an excessively large number"); break;
+    case 68:
+    case 71: advice = QStringLiteral("Drive not ready"); break;
+    case 53: advice = QStringLiteral("File not found at stated location"); break;
+    case 57: advice = QStringLiteral("There may be something wrong with your disk"); break;
+    case 70:
+    case 75: advice = QStringLiteral("Are you trying to write to a Read-Only disk?"); break;
+    case 76:
+        advice = QStringLiteral("File Path not found. If you are in Directory and the filter is On, click it Off");
+        break;
+    default: break;
+    }
+    // Tested last, so it wins over the number.
+    if (errorContext.left(7).toUpper() == QLatin1String("PROBLEM"))
+        advice = QStringLiteral("Drive not ready or your disk is corrupted");
+    return advice;
+}

@@ -1,0 +1,275 @@
+#include "app/settingsfile.h"
+
+#include "app/textfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cfenv>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kInt16Min = std::numeric_limits<std::int16_t>::min();
+constexpr int kInt16Max = std::numeric_limits<std::int16_t>::max();
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+QByteArray formatNumber(double value)
+{
+    if (value == std::floor(value) && std::abs(value) < 1e18)
+        return QByteArray::number(static_cast<long long>(value));
+    QByteArray text = QByteArray::number(value, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// The label of each value line; the reader ignores them. Lines 32 and 33 hold
+// texts and have no label.
+QByteArray labelOf(int line)
+{
+    static const char *const kGainSteps[7] = {"x10", "x5", "x2", "x1", "/2", "/5", "/10"};
+    if (line >= 11 && line <= 17)
+        return "digital pot gain multiplier " + QByteArray::number(line - 11);
+    if (line >= 21 && line <= 27)
+        return "gain value " + QByteArray::number(line - 21) + ' ' + kGainSteps[line - 21];
+    if (line >= 34 && line <= 36)
+        return "scale calib value " + QByteArray::number(line - 34);
+    switch (line) {
+    case 1: return "Baudrate";
+    case 2: return "Comport val + 1";
+    case 3: return "AC/DC 1";
+    case 4: return "AC/DC 2";
+    case 5: return "atn 1/10 1";
+    case 6: return "atn 1/10 2";
+    case 7: return "gain 1";
+    case 8: return "gain 2";
+    case 9: return "bias 1";
+    case 10: return "bias 2";
+    case 18: return " waveform colour1";
+    case 19: return " waveform colour2";
+    case 20: return " screen colour";
+    case 28: return "bias value 0 5V";
+    case 29: return "bias value 0 +/-5V";
+    case 30: return "bias value 1 5V";
+    case 31: return "bias value 1 +/-5V";
+    case 37: return "chans needed on";
+    default: return {};
+    }
+}
+
+// The number of a value line; the value lines, in file order, as references
+// into the record. Lines 11 to 17 and 21 to 27 both hold GainValue.
+double valueOf(const SettingsRecord &r, int line)
+{
+    if (line >= 11 && line <= 17)
+        return r.GainValue[line - 11];
+    if (line >= 21 && line <= 27)
+        return r.GainValue[line - 21];
+    if (line >= 34 && line <= 36)
+        return r.ScaleCalib[line - 34];
+    switch (line) {
+    case 1: return r.Baudrate;
+    case 2: return r.ComPort;
+    case 3: return r.AC[0];
+    case 4: return r.AC[1];
+    case 5: return r.ATN[0];
+    case 6: return r.ATN[1];
+    case 7: return r.ChanGain[0];
+    case 8: return r.ChanGain[1];
+    case 9: return r.ChanBias[0];
+    case 10: return r.ChanBias[1];
+    case 18: return r.ChanColour[0];
+    case 19: return r.ChanColour[1];
+    case 20: return r.ChanColour[2];
+    case 28: return r.BiasValue[0][1];
+    case 29: return r.BiasValue[1][1];
+    case 30: return r.BiasValue[0][2];
+    case 31: return r.BiasValue[1][2];
+    case 37: return r.ChansOn;
+    default: return 0;
+    }
+}
+
+// Whole-number fields take the rounded value, and fail as the classic
+// run-time did when it does not fit the field.
+MaybeFailure toInt(double value, double min, double max, int &out)
+{
+    const double rounded = roundHalfEven(value);
+    if (!std::isfinite(rounded) || rounded < min || rounded > max)
+        return failureOf(FailureNumber::kOverflow);
+    out = static_cast<int>(rounded);
+    return std::nullopt;
+}
+
+MaybeFailure toInt16(double value, int &out)
+{
+    return toInt(value, kInt16Min, kInt16Max, out);
+}
+
+MaybeFailure toColour(double value, std::int32_t &out)
+{
+    int v = 0;
+    if (auto failure = toInt(value, kInt32Min, kInt32Max, v))
+        return failure;
+    out = v;
+    return std::nullopt;
+}
+
+// A value that picks a control state: it must be one the control has.
+MaybeFailure toChoice(double value, int first, int last, int &out)
+{
+    int v = 0;
+    if (auto failure = toInt16(value, v))
+        return failure;
+    if (v < first || v > last)
+        return failureOf(FailureNumber::kInvalidValue);
+    out = v;
+    return std::nullopt;
+}
+
+MaybeFailure applyLine(SettingsRecord &r, int line, const QByteArray &text)
+{
+    if (line == 32) {
+        r.Text1 = QString::fromLatin1(text);
+        return std::nullopt;
+    }
+    if (line == 33) {
+        r.Text4 = QString::fromLatin1(text);
+        return std::nullopt;
+    }
+    const double v = leadingNumber(text);
+    if (line >= 11 && line <= 17)
+        return toInt16(v, r.GainValue[line - 11]);
+    if (line >= 21 && line <= 27)
+        return toInt16(v, r.GainValue[line - 21]);
+    if (line >= 34 && line <= 36)
+        return toInt16(v, r.ScaleCalib[line - 34]);
+    switch (line) {
+    case 1:
+        if (!std::isfinite(v))
+            return failureOf(FailureNumber::kOverflow);
+        r.Baudrate = v;
+        return std::nullopt;
+    // The port picks one of the tool box's two port options; any other
+    // number would stop every later start at the port selection.
+    case 2: return toChoice(v, 1, 2, r.ComPort);
+    case 3: return toChoice(v, 0, 1, r.AC[0]);
+    case 4: return toChoice(v, 0, 1, r.AC[1]);
+    case 5: return toChoice(v, 0, 1, r.ATN[0]);
+    case 6: return toChoice(v, 0, 1, r.ATN[1]);
+    case 7: return toInt16(v, r.ChanGain[0]);
+    case 8: return toInt16(v, r.ChanGain[1]);
+    case 9: return toInt16(v, r.ChanBias[0]);
+    case 10: return toInt16(v, r.ChanBias[1]);
+    case 18: return toColour(v, r.ChanColour[0]);
+    case 19: return toColour(v, r.ChanColour[1]);
+    case 20: return toColour(v, r.ChanColour[2]);
+    case 28: return toInt16(v, r.BiasValue[0][1]);
+    case 29: return toInt16(v, r.BiasValue[1][1]);
+    case 30: return toInt16(v, r.BiasValue[0][2]);
+    case 31: return toInt16(v, r.BiasValue[1][2]);
+    case 37: {
+        int chans = 0;
+        if (auto failure = toInt16(v, chans))
+            return failure;
+        r.ChansOn = chans == 0 ? 1 : chans;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString text1DesignText()
+{
+    return QStringLiteral("0       5kHz   10kHz                20kHz              30kHz            40kHz")
+        + QString(64, QLatin1Char(' ')) + QStringLiteral("|  ");
+}
+
+QString text4DesignText()
+{
+    return QStringLiteral("|         |            |                          |                        |")
+        + QStringLiteral("                     |") + QString(72, QLatin1Char(' ')) + QStringLiteral("|");
+}
+
+QByteArray formatSettings(const SettingsRecord &record)
+{
+    QByteArray out;
+    for (int line = 1; line <= kSettingsLineCount; ++line) {
+        if (line == 32)
+            out += record.Text1.toLatin1();
+        else if (line == 33)
+            out += record.Text4.toLatin1();
+        else
+            out += formatNumber(valueOf(record, line)) + '\t' + labelOf(line);
+        out += kLineEnd;
+    }
+    return out;
+}
+
+SettingsParse parseSettings(const QList<QByteArray> &lines, const SettingsRecord &inForce)
+{
+    SettingsParse parse{inForce, 0, std::nullopt};
+    for (int line = 1; line <= kSettingsLineCount; ++line) {
+        if (line > lines.size()) {
+            parse.failure = failureOf(FailureNumber::kPastEndOfFile);
+            return parse;
+        }
+        SettingsRecord next = parse.record;
+        if (auto failure = applyLine(next, line, lines[line - 1])) {
+            parse.failure = failure;
+            return parse;
+        }
+        parse.record = next;
+        parse.linesApplied = line;
+    }
+    return parse;
+}
+
+double leadingNumber(QByteArrayView line)
+{
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    QByteArray number;
+    if (i < n && (line[i] == '+' || line[i] == '-'))
+        number += line[i++];
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (; i < n; ++i) {
+        const char c = line[i];
+        if (c >= '0' && c <= '9') {
+            seenDigit = true;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+        number += c;
+    }
+    if (!seenDigit)
+        return 0;
+    return number.toDouble(); // the C locale's point, whatever the user's locale
+}
+
+double roundHalfEven(double value)
+{
+    // nearbyint rounds in the current mode; the default mode is to nearest,
+    // halves to even, but make no assumption about what a library left set.
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return rounded;
+}
+
+int clampScaleCalib(int value)
+{
+    return std::clamp(value, kWidthMin, kWidthMax);
+}

@@ -1,0 +1,332 @@
+#include "app/startup.h"
+
+#include "app/settingsbinding.h"
+#include "app/textfile.h"
+#include "app/tracorymain.h"
+#include "files/history.h"
+#include "files/tracorydir.h"
+#include "link/capturecontrol.h"
+#include "toolbox/tracorytoolbox.h"
+#include "ui/clock.h"
+#include "ui/designsurface.h"
+#include "ui/drivelist.h"
+#include "ui/folderlist.h"
+#include "ui/formbuilder.h"
+#include "ui/linecontrol.h"
+#include "ui/messenger.h"
+#include "ui/picturebox.h"
+#include "ui/sortedcombobox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+constexpr std::int32_t kGridColour = 0x00FFFF80;
+constexpr double kGridUnits = 256;
+constexpr double kGridStep = kGridUnits / 10;
+// Lines of the history file beyond what can be taken are never needed; this
+// bounds what is read of a damaged file.
+constexpr int kHistoryLinesRead = 100000;
+
+QString inCurrentFolder(const QString &name)
+{
+    return QDir::current().filePath(name);
+}
+
+QString welcomeText()
+{
+    const QString cr(QChar(13));
+    return QStringLiteral("WELCOME!") + cr + cr
+        + QStringLiteral("Halvo Tracory has now been loaded and it detects that this is the first time that you "
+                         "have run it on this computer.")
+        + cr + cr + QStringLiteral("If you cannot see all the Tracory screen, your display may be set")
+        + QStringLiteral(" to 640 x 480 pixels. For optimum viewing, set it to")
+        + QStringLiteral(" 800 x 600 pixels through the PC's My Computer/Control Panel/Display/Settings option.") + cr
+        + cr + QStringLiteral("For all other information read the Halvo Tracory text published in Halvo JUL/AUG 2007.")
+        + QStringLiteral(" This message will not be shown again.");
+}
+
+QString nonRecoverableText(const QString &errorContext)
+{
+    const QString cr(QChar(13));
+    return QStringLiteral("A non-recoverable error has occurred during program loading and involves the following "
+                          "Tracory-generated statement:")
+        + cr + cr + errorContext + cr + cr
+        + QStringLiteral("Please check that all the Tracory files are in the same folder (directory) as the program "
+                         "you are now trying to run. The folder must be on the Hard Drive.")
+        + cr + cr
+        + QStringLiteral("If the data is corrupted re-copy the file of the same name from your original disk or FTP "
+                         "download.")
+        + cr + cr
+        + QStringLiteral("If you cannot resolve the problem please advise Orlevan of the details via the Halvo "
+                         "Editorial Office (not via the Forumet).")
+        + cr + cr + QStringLiteral("The loading has been aborted and you will be returned to the previous screen.");
+}
+
+} // namespace
+
+QString firstRunLine(const QDateTime &when)
+{
+    return QStringLiteral("Tracory first loaded ") + when.date().toString(QStringLiteral("MM-dd-yyyy"))
+        + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+Tracory::LoadOutcome Startup::run()
+{
+    beginLoading();
+    if (detectFirstRun() || assignDefaults()) {
+        endWithNonRecoverableMessage();
+        return Tracory::LoadOutcome::Ended;
+    }
+    for (Step step : {&Startup::readSettings, &Startup::applyColours, &Startup::selectGainsAndChangeReg,
+                      &Startup::setToolBoxSpeedAndPort, &Startup::layOutGridAndScales,
+                      &Startup::setUpSpectrumTables, &Startup::pointBrowser, &Startup::readHistory}) {
+        if (!runRecoverable(step))
+            return Tracory::LoadOutcome::Ended;
+    }
+    welcome();
+    return Tracory::LoadOutcome::Running;
+}
+
+bool Startup::runRecoverable(Step step)
+{
+    if (!(this->*step)())
+        return true;
+    // A settings file that is missing or cannot be read is rewritten from the
+    // values in force, then the step runs again from its beginning. There is
+    // no second rewrite: what fails twice cannot be mended by retrying.
+    if (!m_app.SaveSettings() && !(this->*step)())
+        return true;
+    endWithNonRecoverableMessage();
+    return false;
+}
+
+void Startup::endWithNonRecoverableMessage()
+{
+    m_app.messenger().beep();
+    m_app.messenger().showMessage(MessageIcon::Critical, nonRecoverableText(m_app.state().ErrorContext));
+    m_app.unload();
+}
+
+// Step 1
+void Startup::beginLoading()
+{
+    AppState &state = m_app.state();
+    state.ErrorContext = StartupText::kUnknownProblem;
+    m_firstRun = false;
+    state.ErrText = StartupText::kGenericAdvice;
+}
+
+// Step 2: the clear file is only ever opened, never read.
+MaybeFailure Startup::detectFirstRun()
+{
+    const QString clearFile = inCurrentFolder(kClearFileName);
+    if (!probeReadable(clearFile))
+        return std::nullopt;
+
+    AppState &state = m_app.state();
+    const QString previousContext = state.ErrorContext;
+    state.ErrorContext = QStringLiteral("Cannot create ") + kClearFileName + QStringLiteral(" file");
+    if (auto failure = replaceFile(clearFile, firstRunLine(m_app.clock().now()).toLatin1() + kLineEnd))
+        return failure;
+    state.ErrorContext = previousContext;
+    state.BrowsePath = defaultDriveRoot();
+    m_firstRun = true;
+    return std::nullopt;
+}
+
+// Step 3
+MaybeFailure Startup::assignDefaults()
+{
+    AppState &state = m_app.state();
+    MainControls &ui = m_app.main().controls();
+    assignStartupDefaults(state);
+
+    // "1ms" is already the design's choice, so selecting it runs nothing:
+    // its handler is run directly.
+    ui.picrate[4]->setChecked(true);
+    m_app.capture().picrate_Click(4);
+
+    ui.StartIt->show();
+
+    if (!m_app.loadToolBox())
+        return failureOf(FailureNumber::kDeviceUnavailable);
+    for (const QString &entry : TracoryToolBox::speedEntries())
+        m_app.toolBox()->Combo1->addItem(entry);
+
+    for (QScrollBar *offset : ui.Offset)
+        offset->setValue(128);
+
+    ui.surface->setHeight(ui.Picture1, 6375);
+    ui.Picture1->setScaleHeight(kGridUnits);
+    ui.Line2->setX1(0);
+    ui.Line2->setX2(0);
+    ui.Line3->setY1(ui.SyncTrig->value() + 2);
+    ui.Line3->setY2(ui.SyncTrig->value() + 2);
+
+    ui.surface->setTwipsGeometry(ui.Picture5, {1560, 6600, 10065, ui.surface->twipsGeometry(ui.Picture5).height()});
+    ui.Picture5->setScaleWidth(kGridUnits);
+
+    state.DisplayPath = 0;
+    ui.PathFunction[0]->setChecked(true);
+    return std::nullopt;
+}
+
+// Step 4
+MaybeFailure Startup::readSettings()
+{
+    AppState &state = m_app.state();
+    MainControls &ui = m_app.main().controls();
+    state.ErrorContext = QStringLiteral("Cannot read or rewrite ") + kSettingsFileName + QStringLiteral(" file");
+
+    const TextLines file = readTextLines(inCurrentFolder(kSettingsFileName), kSettingsLineCount);
+    if (file.failure)
+        return file.failure;
+    const SettingsParse parse = parseSettings(file.lines, settingsInForce(state, ui));
+    // The items read so far are in force even when reading stopped early, so
+    // that the rewrite keeps them.
+    applySettingsRecord(parse.record, state, ui, *m_app.toolBox());
+    if (parse.failure)
+        return parse.failure;
+    finishSettingsRead(state, ui);
+    state.ErrorContext = StartupText::kUnknownProblem;
+    return std::nullopt;
+}
+
+// Step 5
+MaybeFailure Startup::applyColours()
+{
+    AppState &state = m_app.state();
+    MainControls &ui = m_app.main().controls();
+    ui.Picture1->setBackColour(state.ScreenColour);
+    ui.Picture3->setBackColour(state.ScreenColour);
+    for (PictureBox *strip : ui.Picture4)
+        strip->setBackColour(state.ScreenColour);
+    ui.Line2->setColour(state.ScreenColour);
+    ui.Line4->setColour(state.ScreenColour);
+    for (LineControl *marker : ui.Line6)
+        marker->setColour(state.ScreenColour);
+    for (int c = 0; c < 2; ++c)
+        setBackColour(ui.ColourLabel[c], state.ChanColour[c]);
+    return std::nullopt;
+}
+
+// Step 6: "x1" is already selected on both channels, so ChanGain keeps what
+// the settings file gave.
+MaybeFailure Startup::selectGainsAndChangeReg()
+{
+    MainControls &ui = m_app.main().controls();
+    ui.Gain1[3]->setChecked(true);
+    ui.Gain2[3]->setChecked(true);
+    if (m_app.points().changeReg)
+        m_app.points().changeReg();
+    return std::nullopt;
+}
+
+// Step 7
+MaybeFailure Startup::setToolBoxSpeedAndPort()
+{
+    AppState &state = m_app.state();
+    TracoryToolBox &toolBox = *m_app.toolBox();
+    toolBox.Combo1->setEditText(QString::number(state.Baudrate, 'g', 15));
+    const int option = state.ComPort - 1;
+    if (option < 0 || option >= int(toolBox.Port.size()))
+        return failureOf(FailureNumber::kInvalidValue);
+    toolBox.Port[option]->setChecked(true);
+    return std::nullopt;
+}
+
+// Step 8
+MaybeFailure Startup::layOutGridAndScales()
+{
+    MainControls &ui = m_app.main().controls();
+    ui.Picture1->setScaleHeight(kGridUnits);
+    ui.Picture1->setScaleWidth(kGridUnits);
+    for (int i = 0; i <= 10; ++i) {
+        ui.Line1[i]->setEnds(0, kGridStep * i, kGridUnits, kGridStep * i);
+        ui.Line1[i]->setColour(kGridColour);
+        ui.Timing[i]->setEnds(kGridStep * i, 0, kGridStep * i, kGridUnits);
+        ui.Timing[i]->setColour(kGridColour);
+    }
+    for (int k = 0; k <= 13; ++k) {
+        const double x = 1560 + 30 + kGridStep * k;
+        ui.TimingDig[k]->setEnds(x, 6960, x, 7160);
+    }
+    for (int i = 0; i <= 10; ++i) {
+        const double topUnits = i < 10 ? 33.0 * i : 327.0;
+        ui.surface->setTop(ui.Voltage[i], ui.Picture2->unitsToTwips({0, topUnits}).y());
+    }
+    return std::nullopt;
+}
+
+// Step 9
+MaybeFailure Startup::setUpSpectrumTables()
+{
+    if (m_app.points().setupFFT)
+        m_app.points().setupFFT();
+    return std::nullopt;
+}
+
+// Step 10
+MaybeFailure Startup::pointBrowser()
+{
+    AppState &state = m_app.state();
+    state.ErrorContext =
+        QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + state.DefaultDrive;
+    if (!m_app.loadDir())
+        return failureOf(FailureNumber::kDeviceUnavailable);
+    if (auto failure = m_app.dir()->Drive1->setDrive(state.DefaultDrive))
+        return failure;
+    state.ErrorContext = QStringLiteral("Cannot correctly access Tracory Directory (Drive C$) path  ") + state.BrowsePath;
+    return m_app.dir()->Dir1->setPath(state.BrowsePath);
+}
+
+// Step 11
+MaybeFailure Startup::readHistory()
+{
+    AppState &state = m_app.state();
+    const QString historyFile = inCurrentFolder(kHistoryFileName);
+    state.HistoryCount = 0;
+    state.History.fill(QString());
+
+    if (m_firstRun) {
+        state.ErrorContext = QStringLiteral("Cannot create ") + kHistoryFileName + QStringLiteral(" file");
+        return replaceFile(historyFile, QFile::encodeName(state.BrowsePath) + kLineEnd);
+    }
+
+    state.ErrorContext = QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted");
+    // A history that is gone is an empty one: the browser writes the file
+    // anew when it next closes.
+    if (!QFile::exists(historyFile))
+        return std::nullopt;
+    const TextLines file = readTextLines(historyFile, kHistoryLinesRead);
+    if (file.failure)
+        return file.failure;
+    SortedComboBox &combo = *m_app.dir()->Combo1;
+    for (const QString &entry : historyFromLines(file.lines, AppState::kHistoryCapacity)) {
+        state.History[++state.HistoryCount] = entry;
+        combo.addSorted(entry);
+    }
+    return std::nullopt;
+}
+
+// Step 12
+void Startup::welcome()
+{
+    AppState &state = m_app.state();
+    state.ErrorContext = QStringLiteral("Problem at Welcome Message!");
+    if (m_firstRun) {
+        TracoryMain &main = m_app.main();
+        main.showFillingScreen();
+        main.repaint();
+        m_app.messenger().beep();
+        m_app.messenger().showMessage(MessageIcon::Information, welcomeText());
+    }
+    state.ErrorContext.clear();
+}

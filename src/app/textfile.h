@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/failure.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Plain-file helpers for the program's small text files (settings, history,
+// first-run marker). Files are 8-bit text in lines ending in CR LF; readers
+// also accept lone CR or LF so that a file edited by hand still reads.
+
+inline constexpr char kLineEnd[] = "\r\n";
+
+struct TextLines
+{
+    QList<QByteArray> lines;   // without their line ends
+    MaybeFailure failure;      // set when the file could not be opened or read
+};
+
+// Reads at most maxLines lines of the file; the rest is never read.
+TextLines readTextLines(const QString &path, int maxLines);
+
+// Opens the file for reading and closes it again; the contents are not read.
+MaybeFailure probeReadable(const QString &path);
+
+// Replaces the file with bytes in one step: the bytes go to a temporary file
+// in the same folder, which is renamed over the old file only once every byte
+// is on disk. A failure at any point leaves the old file as it was.
+MaybeFailure replaceFile(const QString &path, const QByteArray &bytes);
+
+// Splits bytes into lines at CR LF, CR or LF; a last line without an end counts.
+QList<QByteArray> splitLines(const QByteArray &bytes);

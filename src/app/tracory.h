@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "app/failure.h"
+#include "app/openfiles.h"
+#include "ui/twips.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class CaptureControl;
+class Clock;
+class Messenger;
+class TracoryDir;
+class TracoryMain;
+class TracoryShowError;
+class TracoryToolBox;
+class Volumes;
+
+// What the application needs from its surroundings. Tests hand in recorders
+// and fakes; the builders of the secondary windows let a test make a window
+// that cannot be loaded.
+struct TracoryServices
+{
+    Messenger &messenger;
+    Clock &clock;
+    const Volumes *volumes = nullptr; // null: this machine's volumes
+    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &)> makeToolBox;
+    std::function<std::unique_ptr<TracoryDir>(const Volumes &, SharedZoom &)> makeDir;
+};
+
+// Procedures of other subsystems that start-up calls directly. Each is
+// filled by the subsystem that owns it; until then start-up passes over it.
+// (Handlers that run because start-up sets a control are wired to that
+// control's change signal by their owner instead.)
+struct StartupPoints
+{
+    std::function<void()> changeReg; // the front-end register and pot bytes from the controls
+    std::function<void()> setupFFT;  // the spectrum tables
+};
+
+// The application: the state, the four windows, start-up and the program's
+// end. It owns everything; windows and handlers get references.
+class Tracory : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Tracory(TracoryServices services);
+    ~Tracory() override;
+
+    enum class LoadOutcome { Running, Ended };
+    // Start-up; Ended when a failure ended the program.
+    LoadOutcome load();
+
+    AppState &state() { return m_state; }
+    TracoryMain &main() { return *m_main; }
+    TracoryToolBox *toolBox() { return m_toolBox.get(); }
+    TracoryDir *dir() { return m_dir.get(); }
+    TracoryShowError &showError() { return *m_showError; }
+    OpenFiles &openFiles() { return m_openFiles; }
+    StartupPoints &points() { return m_points; }
+    Messenger &messenger() { return m_services.messenger; }
+    Clock &clock() { return m_services.clock; }
+    const Volumes &volumes() const { return *m_volumes; }
+    SharedZoom &zoom() { return m_zoom; }
+    CaptureControl &capture() { return *m_capture; }
+
+    // Loads the secondary windows; false when one cannot be loaded.
+    bool loadToolBox();
+    bool loadDir();
+
+    // Writes the whole settings file from the values in force.
+    MaybeFailure SaveSettings();
+
+    // Shows the message window for a failure and fills it (WaitResponse).
+    void reportFailure(const Failure &failure);
+
+    // Ends the program at once: every window closes, every file is closed,
+    // nothing is saved.
+    void unload();
+    bool hasEnded() const { return m_ended; }
+
+Q_SIGNALS:
+    void programEnded();
+
+private:
+    void wireMainWindow();
+    void SpecialNote_Click();
+    void Calib_Click();
+    // A settings write that failed in a handler with no error handling of its own.
+    void reportSettingsFailure(const Failure &failure);
+
+    TracoryServices m_services;
+    std::unique_ptr<Volumes> m_ownVolumes;
+    const Volumes *m_volumes = nullptr;
+    AppState m_state;
+    OpenFiles m_openFiles;
+    SharedZoom m_zoom;
+    StartupPoints m_points;
+    std::unique_ptr<TracoryMain> m_main;
+    std::unique_ptr<TracoryShowError> m_showError;
+    std::unique_ptr<TracoryToolBox> m_toolBox;
+    std::unique_ptr<TracoryDir> m_dir;
+    std::unique_ptr<CaptureControl> m_capture;
+    bool m_ended = false;
+};

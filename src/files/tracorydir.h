@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class DesignSurface;
+class DriveList;
+class FolderList;
+class SharedZoom;
+class SortedComboBox;
+class Volumes;
+
+// The file browser window: drives, folders, capture files and the history of
+// folders. Created hidden at start-up and shown without blocking the main
+// window.
+class TracoryDir : public QWidget
+{
+    Q_OBJECT
+public:
+    TracoryDir(const Volumes &volumes, SharedZoom &zoom, QWidget *parent = nullptr);
+
+    SortedComboBox *Combo1 = nullptr; // history of folders
+    DriveList *Drive1 = nullptr;
+    FolderList *Dir1 = nullptr;
+
+private:
+    DesignSurface *m_surface = nullptr;
+};

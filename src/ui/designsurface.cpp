@@ -1,0 +1,119 @@
+#include "ui/designsurface.h"
+
+#include "ui/twips.h"
+#include "ui/zoomaware.h"
+
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+DesignSurface::DesignSurface(const QSizeF &designTwips, QWidget *parent)
+    : QWidget(parent), m_designTwips(designTwips)
+{
+    setFont(fontAt(kDesignFontPoints));
+    setFixedSize(twipsToPixels(QRectF(QPointF(), designTwips), m_zoom).size());
+}
+
+QFont DesignSurface::fontAt(double points) const
+{
+    QFont font = QWidget::font();
+    font.setStyleHint(QFont::SansSerif);
+    // Pixels, not points: the boxes are sized in pixels of 96 to the inch,
+    // and the text must fit them whatever the screen's own resolution.
+    font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0 * m_zoom))));
+    return font;
+}
+
+void DesignSurface::setZoom(double zoom)
+{
+    if (zoom <= 0 || zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    setFont(fontAt(kDesignFontPoints));
+    setFixedSize(twipsToPixels(QRectF(QPointF(), m_designTwips), m_zoom).size());
+    for (Placement &placement : m_placements)
+        apply(placement);
+    update();
+    Q_EMIT zoomChanged(zoom);
+}
+
+void DesignSurface::place(QWidget *control, const QRectF &twips, double fontPoints)
+{
+    Placement &placement = m_placements[control];
+    placement.control = control;
+    placement.twips = twips;
+    placement.fontPoints = fontPoints;
+    apply(placement);
+}
+
+QRectF DesignSurface::twipsGeometry(const QWidget *control) const
+{
+    return m_placements.value(control).twips;
+}
+
+void DesignSurface::setTwipsGeometry(QWidget *control, const QRectF &twips)
+{
+    auto it = m_placements.find(control);
+    if (it == m_placements.end()) {
+        place(control, twips);
+        return;
+    }
+    it->twips = twips;
+    apply(*it);
+}
+
+void DesignSurface::setLeft(QWidget *control, double twips)
+{
+    QRectF r = twipsGeometry(control);
+    r.moveLeft(twips);
+    setTwipsGeometry(control, r);
+}
+
+void DesignSurface::setTop(QWidget *control, double twips)
+{
+    QRectF r = twipsGeometry(control);
+    r.moveTop(twips);
+    setTwipsGeometry(control, r);
+}
+
+void DesignSurface::setWidth(QWidget *control, double twips)
+{
+    QRectF r = twipsGeometry(control);
+    r.setWidth(twips);
+    setTwipsGeometry(control, r);
+}
+
+void DesignSurface::setHeight(QWidget *control, double twips)
+{
+    QRectF r = twipsGeometry(control);
+    r.setHeight(twips);
+    setTwipsGeometry(control, r);
+}
+
+void DesignSurface::apply(Placement &placement)
+{
+    QWidget *control = placement.control;
+    if (!control)
+        return;
+    control->setGeometry(twipsToPixels(placement.twips, m_zoom));
+    if (placement.fontPoints > 0)
+        control->setFont(fontAt(placement.fontPoints));
+    if (auto *aware = dynamic_cast<ZoomAware *>(control))
+        aware->setTwipsSize(placement.twips.size(), m_zoom);
+}
+
+void DesignSurface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintLineControls(painter, *this, m_zoom, QPointF());
+}
+
+void centreOnScreen(QWidget &window)
+{
+    if (const QScreen *screen = window.screen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+}

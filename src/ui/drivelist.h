@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/failure.h"
+
+#include <QComboBox>
+
+class Volumes;
+
+// The drive choice: the volumes that hold files, the default drive first.
+// driveChanged is emitted whenever the chosen drive really changes, by the
+// user or from code.
+class DriveList : public QComboBox
+{
+    Q_OBJECT
+public:
+    DriveList(const Volumes &volumes, QWidget *parent = nullptr);
+
+    QString drive() const { return currentText(); }
+    // Chooses the drive with this root; a drive that is not there fails.
+    MaybeFailure setDrive(const QString &root);
+    void refresh();
+
+Q_SIGNALS:
+    void driveChanged(const QString &root);
+
+private:
+    const Volumes &m_volumes;
+};

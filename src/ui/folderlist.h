@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/failure.h"
+
+#include <QListWidget>
+
+// The folder list: the chosen folder with its parent folders above it and
+// its subfolders below; a double-click moves into the folder clicked.
+// pathChanged is emitted whenever the folder really changes, by the user or
+// from code.
+class FolderList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Moves to the folder; an empty path leaves the list where it is, a
+    // folder that is not there fails and leaves it too.
+    MaybeFailure setPath(const QString &path);
+    // Reads the folder again.
+    void refresh();
+
+Q_SIGNALS:
+    void pathChanged(const QString &path);
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,157 @@
+#include "ui/formbuilder.h"
+
+#include "ui/colour.h"
+#include "ui/designsurface.h"
+#include "ui/picturebox.h"
+#include "ui/shapecontrol.h"
+#include "ui/sortedcombobox.h"
+#include "ui/startslider.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+QButtonGroup *groupNamed(DesignSurface &surface, const QString &name)
+{
+    if (auto *group = surface.findChild<QButtonGroup *>(name, Qt::FindDirectChildrenOnly))
+        return group;
+    auto *group = new QButtonGroup(&surface);
+    group->setObjectName(name);
+    group->setExclusive(true);
+    return group;
+}
+
+QScrollBar *scrollBar(Qt::Orientation orientation, const ScrollRange &range, QWidget *parent)
+{
+    auto *bar = new QScrollBar(orientation, parent);
+    bar->setRange(range.min, range.max);
+    bar->setPageStep(range.largeStep);
+    bar->setSingleStep(1);
+    bar->setValue(range.value);
+    return bar;
+}
+
+QWidget *create(DesignSurface &surface, const ControlSpec &row, QWidget *parent)
+{
+    switch (row.kind) {
+    case ControlKind::Label: {
+        auto *label = new QLabel(row.text, parent);
+        label->setAlignment(row.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(row.wordWrap);
+        return label;
+    }
+    case ControlKind::Button:
+        return new QPushButton(row.text, parent);
+    case ControlKind::CheckBox: {
+        auto *box = new QCheckBox(row.text, parent);
+        box->setChecked(row.checked);
+        return box;
+    }
+    case ControlKind::CheckButton:
+    case ControlKind::OptionButton: {
+        auto *button = new QPushButton(row.text, parent);
+        button->setCheckable(true);
+        if (row.kind == ControlKind::OptionButton)
+            groupNamed(surface, row.group)->addButton(button);
+        button->setChecked(row.checked);
+        return button;
+    }
+    case ControlKind::Option: {
+        auto *option = new QRadioButton(row.text, parent);
+        groupNamed(surface, row.group)->addButton(option);
+        option->setChecked(row.checked);
+        return option;
+    }
+    case ControlKind::VScroll:
+        return scrollBar(Qt::Vertical, row.range, parent);
+    case ControlKind::HScroll:
+        return scrollBar(Qt::Horizontal, row.range, parent);
+    case ControlKind::TextBox: {
+        auto *edit = new QLineEdit(row.text, parent);
+        edit->setCursorPosition(0);
+        return edit;
+    }
+    case ControlKind::ComboBox:
+    case ControlKind::SortedCombo: {
+        QComboBox *combo = row.kind == ControlKind::SortedCombo ? new SortedComboBox(parent) : new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setEditText(row.text);
+        return combo;
+    }
+    case ControlKind::Frame: {
+        auto *frame = new QWidget(parent);
+        return frame;
+    }
+    case ControlKind::Picture: {
+        auto *picture = new PictureBox(parent);
+        picture->setHasBorder(row.border);
+        return picture;
+    }
+    case ControlKind::Slider:
+        return new StartSlider(parent);
+    case ControlKind::Shape:
+        return new ShapeControl(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void setBackColour(QWidget *control, std::int32_t colour)
+{
+    if (auto *picture = qobject_cast<PictureBox *>(control)) {
+        picture->setBackColour(colour);
+        return;
+    }
+    QPalette palette = control->palette();
+    const QColor c = colourFromValue(colour, palette);
+    palette.setColor(QPalette::Window, c);
+    palette.setColor(QPalette::Button, c);
+    palette.setColor(QPalette::Base, c);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+    control->setProperty("backColour", colour);
+}
+
+void setForeColour(QWidget *control, std::int32_t colour)
+{
+    QPalette palette = control->palette();
+    const QColor c = colourFromValue(colour, palette);
+    palette.setColor(QPalette::WindowText, c);
+    palette.setColor(QPalette::ButtonText, c);
+    palette.setColor(QPalette::Text, c);
+    control->setPalette(palette);
+}
+
+void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows)
+{
+    for (const ControlSpec &row : rows) {
+        QWidget *parent = row.parent.isEmpty() ? &surface : surface.findChild<QWidget *>(row.parent);
+        Q_ASSERT_X(parent, "buildForm", qPrintable(row.name + QLatin1String(" has no parent ") + row.parent));
+        if (!parent)
+            parent = &surface;
+        QWidget *control = create(surface, row, parent);
+        control->setObjectName(row.name);
+        if (!row.toolTip.isEmpty())
+            control->setToolTip(row.toolTip);
+        if (row.backColour)
+            setBackColour(control, *row.backColour);
+        if (row.foreColour)
+            setForeColour(control, *row.foreColour);
+        if (auto *shape = qobject_cast<ShapeControl *>(control)) {
+            shape->setBorderColour(row.foreColour.value_or(0));
+            shape->setBorderWidth(2);
+        }
+        surface.place(control, row.twips, row.fontPoints);
+        if (row.hidden)
+            control->hide();
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/tracory.h"
+#include "files/volumes.h"
+#include "ui/clock.h"
+#include "ui/messenger.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// A fresh temporary folder that is the current folder while the object lives.
+class CurrentFolder
+{
+public:
+    CurrentFolder();
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder &) = delete;
+    CurrentFolder &operator=(const CurrentFolder &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+    bool exists(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Volumes that a test chooses; a path lies on the longest root it starts with.
+class FakeVolumes final : public Volumes
+{
+public:
+    explicit FakeVolumes(QStringList roots) : m_roots(std::move(roots)) {}
+    QStringList roots() const override { return m_roots; }
+    QString rootOf(const QString &path) const override;
+
+private:
+    QStringList m_roots;
+};
+
+// The application with recorders in place of the message boxes and the clock.
+struct AppHarness
+{
+    RecordingMessenger messenger;
+    FixedClock clock{QDateTime(QDate(2007, 7, 7), QTime(14, 3, 59))};
+    FakeVolumes volumes{{QStringLiteral("/")}};
+    std::unique_ptr<Tracory> app;
+
+    AppHarness();
+    // Builds the application (once) with the given window builders, then runs start-up.
+    Tracory::LoadOutcome load();
+    Tracory &make();
+
+    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &)> makeToolBox;
+    std::function<std::unique_ptr<TracoryDir>(const Volumes &, SharedZoom &)> makeDir;
+};
+
+// The default settings file, byte for byte.
+QByteArray defaultSettingsFile();
+
+// The default settings file with some of its 37 lines (numbered from 1) replaced.
+QByteArray settingsFileWith(const std::map<int, QByteArray> &lines);
