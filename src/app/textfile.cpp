@@ -7,12 +7,10 @@
 
 #include <cerrno>
 
-namespace {
-
 // Qt reports only that an operation failed; the reason is in errno right
 // after the failing call. When errno says nothing (another layer reset it),
 // the file system itself tells the likely reason.
-Failure failureAfter(int savedErrno, const QString &path)
+Failure fileFailure(int savedErrno, const QString &path)
 {
     const QFileInfo info(path);
     // The system says "no such file" for a missing folder on the way too.
@@ -29,6 +27,8 @@ Failure failureAfter(int savedErrno, const QString &path)
     return failureOf(FailureNumber::kPermissionDenied);
 }
 
+namespace {
+
 bool openForReading(QFile &file, MaybeFailure &failure)
 {
     errno = 0;
@@ -38,7 +38,7 @@ bool openForReading(QFile &file, MaybeFailure &failure)
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        failure = failureAfter(errno, file.fileName());
+        failure = fileFailure(errno, file.fileName());
         return false;
     }
     return true;
@@ -102,7 +102,7 @@ TextLines readTextLines(const QString &path, int maxLines)
         const QByteArray chunk = file.read(kChunk);
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError) {
-                result.failure = failureAfter(errno, path);
+                result.failure = fileFailure(errno, path);
                 break;
             }
             atEnd = true;
@@ -131,15 +131,15 @@ MaybeFailure replaceFile(const QString &path, const QByteArray &bytes)
     // Unbuffered, so that a write that does not reach the disk fails at once
     // instead of being reported as success by a later commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failureAfter(errno, path);
+        return fileFailure(errno, path);
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
         const int savedErrno = errno;
         file.cancelWriting();
-        return failureAfter(savedErrno != 0 ? savedErrno : ENOSPC, path);
+        return fileFailure(savedErrno != 0 ? savedErrno : ENOSPC, path);
     }
     errno = 0;
     if (!file.commit())
-        return failureAfter(errno, path);
+        return fileFailure(errno, path);
     return std::nullopt;
 }

@@ -29,5 +29,10 @@ MaybeFailure probeReadable(const QString &path);
 // is on disk. A failure at any point leaves the old file as it was.
 MaybeFailure replaceFile(const QString &path, const QByteArray &bytes);
 
+// The failure behind a file operation that just failed: savedErrno is errno
+// right after the failing call (0 when it says nothing); the file system
+// tells the rest.
+Failure fileFailure(int savedErrno, const QString &path);
+
 // Splits bytes into lines at CR LF, CR or LF; a last line without an end counts.
 QList<QByteArray> splitLines(const QByteArray &bytes);

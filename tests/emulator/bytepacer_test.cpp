@@ -1,0 +1,95 @@
+#include "bytepacer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = BytePacer::Clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+const Clock::time_point kStart = Clock::time_point {} + std::chrono::hours(1);
+
+// Line time of `count` characters, rounded up to the next nanosecond.
+nanoseconds lineTime(long long count, int baud)
+{
+    return nanoseconds((count * 10'000'000'000LL + baud - 1) / baud);
+}
+
+} // namespace
+
+TEST(BytePacer, LetsEachByteOutOnceItsTenBitsHavePassed)
+{
+    for (int baud : { 9600, 38400, 115200 }) {
+        SCOPED_TRACE(baud);
+        BytePacer pacer;
+        pacer.setBaud(baud);
+        pacer.add(258, kStart);
+        EXPECT_EQ(pacer.release(kStart), 0u);
+        ASSERT_TRUE(pacer.nextRelease());
+        EXPECT_NEAR((*pacer.nextRelease() - kStart).count(), lineTime(1, baud).count(), 1);
+        EXPECT_EQ(pacer.release(kStart + lineTime(1, baud)), 1u);
+        EXPECT_EQ(pacer.release(kStart + lineTime(99, baud) + lineTime(1, baud) / 2), 98u);
+        EXPECT_EQ(pacer.release(kStart + std::chrono::seconds(1)), 159u);
+        EXPECT_EQ(pacer.pending(), 0u);
+        EXPECT_FALSE(pacer.nextRelease());
+    }
+}
+
+TEST(BytePacer, ManyLateWakeUpsDoNotDrift)
+{
+    // 9600 baud does not divide a second evenly; polling every 0.7 ms must still keep to the
+    // totals reckoned from the start.
+    BytePacer pacer;
+    pacer.setBaud(9600);
+    pacer.add(4129, kStart);
+    std::size_t total = 0;
+    for (Clock::time_point t = kStart; t < kStart + milliseconds(4000); t += microseconds(700)) {
+        total += pacer.release(t);
+        ASSERT_EQ(total, std::size_t((t - kStart).count() * 9600 / 10'000'000'000LL));
+    }
+}
+
+TEST(BytePacer, StartsAfreshAfterAnIdleLine)
+{
+    BytePacer pacer;
+    pacer.setBaud(9600);
+    pacer.add(1, kStart);
+    EXPECT_EQ(pacer.release(kStart + milliseconds(2)), 1u);
+    // Idle for a second: the next reply must not come out at once as if it had been waiting.
+    const Clock::time_point later = kStart + std::chrono::seconds(1);
+    pacer.add(3, later);
+    EXPECT_EQ(pacer.release(later), 0u);
+    EXPECT_EQ(pacer.release(later + lineTime(2, 9600)), 2u);
+}
+
+TEST(BytePacer, BytesQueuedWhileSendingFollowWithoutAGap)
+{
+    BytePacer pacer;
+    pacer.setBaud(9600);
+    pacer.add(2, kStart);
+    pacer.add(2, kStart + microseconds(500));
+    EXPECT_EQ(pacer.release(kStart + lineTime(4, 9600)), 4u);
+}
+
+TEST(BytePacer, NewSpeedAppliesFromTheEndOfTheLastByte)
+{
+    BytePacer pacer;
+    pacer.setBaud(9600);
+    pacer.add(1, kStart);
+    EXPECT_EQ(pacer.release(kStart + lineTime(1, 9600)), 1u);
+    pacer.setBaud(115200);
+    pacer.add(10, kStart + lineTime(1, 9600));
+    EXPECT_EQ(pacer.release(kStart + lineTime(1, 9600) + lineTime(10, 115200)), 10u);
+}
+
+TEST(BytePacer, DisabledPacerLetsEverythingOutAtOnce)
+{
+    BytePacer pacer(false);
+    pacer.add(4129, kStart);
+    EXPECT_TRUE(pacer.nextRelease());
+    EXPECT_LE(*pacer.nextRelease(), kStart);
+    EXPECT_EQ(pacer.release(kStart), 4129u);
+    EXPECT_FALSE(pacer.nextRelease());
+}

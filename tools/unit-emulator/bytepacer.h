@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// Lets queued bytes out no faster than a serial line at a given speed would carry them (ten bits
+// per character), each byte once its last bit would have arrived. Times are reckoned from one
+// base point, not byte by byte, so rounding and late wake-ups never add up to drift.
+class BytePacer
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit BytePacer(bool enabled = true);
+
+    void setBaud(int baud);
+    void add(std::size_t count, Clock::time_point now);
+    std::size_t release(Clock::time_point now);
+    std::optional<Clock::time_point> nextRelease() const;
+    std::size_t pending() const { return m_pending; }
+    void clear();
+
+private:
+    Clock::time_point lineFree() const;
+    Clock::time_point endOfByte(std::uint64_t index) const;
+
+    bool m_enabled;
+    int m_baud = 9600;
+    std::size_t m_pending = 0;
+    Clock::time_point m_base {};
+    std::uint64_t m_sent = 0;
+};
