@@ -50,7 +50,7 @@ AppHarness::AppHarness() = default;
 Tracory &AppHarness::make()
 {
     if (!app)
-        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, makeToolBox, makeDir});
+        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, makeToolBox, makeDir});
     return *app;
 }
 

@@ -51,6 +51,7 @@ struct AppHarness
     RecordingMessenger messenger;
     FixedClock clock{QDateTime(QDate(2007, 7, 7), QTime(14, 3, 59))};
     FakeVolumes volumes{{QStringLiteral("/")}};
+    HalvoSerial *serial = nullptr; // null: the real serial ports
     std::unique_ptr<Tracory> app;
 
     AppHarness();

@@ -95,6 +95,7 @@ void MainControls::bind(DesignSurface &s)
     BIND(ToolBox);
     BIND(GridOn);
     BIND(StartIt);
+    BIND(Frame2);
     BIND_ARRAY(PathFunction);
     BIND_ARRAY(picrate);
     BIND(SaveMode);

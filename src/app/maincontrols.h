@@ -82,6 +82,7 @@ struct MainControls
     QPushButton *ToolBox = nullptr;
     QPushButton *GridOn = nullptr;
     QPushButton *StartIt = nullptr;
+    QWidget *Frame2 = nullptr;
     std::array<QRadioButton *, 3> PathFunction{};
     std::array<QRadioButton *, 6> picrate{};
     QPushButton *SaveMode = nullptr;

@@ -33,6 +33,7 @@ private:
 constexpr std::int32_t kWhite = 0x00FFFFFF;
 constexpr std::int32_t kGreen = 0x0000FF00;
 constexpr std::int32_t kLightGrey = 0x00C0C0C0;
+constexpr std::int32_t kCyan = 0x00FFFF00;
 
 void addTraceArea(Design &d)
 {
@@ -211,11 +212,15 @@ void addStrips(Design &d)
     d.add(QStringLiteral("RefreshIt"), ControlKind::Button, {8100, 7560, 900, 300}, QStringLiteral("Refresh")).hidden =
         true;
 
-    d.add(QStringLiteral("StartIt"), ControlKind::Button, {1560, 7950, 900, 330}, QStringLiteral("Start"));
+    d.add(QStringLiteral("StartIt"), ControlKind::Button, {1560, 7950, 900, 330}, QStringLiteral("Start")).backColour =
+        kGreen;
+    // The display path options stand in their own frame, which a capture hides.
+    d.add(QStringLiteral("Frame2"), ControlKind::Frame, {2580, 7950, 3360, 330});
     const char *const kPaths[3] = {"Scope", "Spectrum", "Digital"};
     for (int i = 0; i < 3; ++i) {
-        auto &option = d.add(indexed("PathFunction", i), ControlKind::Option, {2580.0 + 1120 * i, 7950, 1100, 330},
+        auto &option = d.add(indexed("PathFunction", i), ControlKind::Option, {1120.0 * i, 0, 1100, 330},
                              QString::fromLatin1(kPaths[i]));
+        option.parent = QStringLiteral("Frame2");
         option.group = QStringLiteral("PathFunction");
         option.checked = i == 1;
     }
@@ -229,8 +234,10 @@ void addStrips(Design &d)
         option.checked = i == 4;
     }
 
-    d.add(QStringLiteral("SaveMode"), ControlKind::Button, {1560, 8310, 1000, 300}, QStringLiteral("Save Mode"));
-    d.add(QStringLiteral("Label9"), ControlKind::Label, {2640, 8333, 1600, 255}, QStringLiteral(" Save Flag Off"));
+    d.add(QStringLiteral("SaveMode"), ControlKind::Button, {1560, 8310, 1000, 300}, QStringLiteral("Save Mode"))
+        .backColour = kCyan;
+    d.add(QStringLiteral("Label9"), ControlKind::Label, {2640, 8333, 1600, 255}, QStringLiteral(" Save Flag Off"))
+        .backColour = kCyan;
     d.add(QStringLiteral("ToolBox"), ControlKind::Button, {4320, 8310, 1000, 300}, QStringLiteral("Tool Box"));
     d.add(QStringLiteral("DirRoute"), ControlKind::Button, {5400, 8310, 700, 300}, QStringLiteral("DIR"));
 }

@@ -5,9 +5,12 @@
 #include "app/textfile.h"
 #include "app/tracorymain.h"
 #include "app/tracoryshowerror.h"
+#include "display/plotscope.h"
 #include "files/tracorydir.h"
 #include "files/volumes.h"
 #include "link/capturecontrol.h"
+#include "link/frontendcontrols.h"
+#include "link/qtserial.h"
 #include "toolbox/tracorytoolbox.h"
 #include "ui/messenger.h"
 
@@ -24,6 +27,12 @@ Tracory::Tracory(TracoryServices services) : m_services(std::move(services))
     } else {
         m_ownVolumes = std::make_unique<SystemVolumes>(defaultDriveRoot());
         m_volumes = m_ownVolumes.get();
+    }
+    if (m_services.serial) {
+        m_serial = m_services.serial;
+    } else {
+        m_ownSerial = std::make_unique<QtSerial>(QDir::currentPath());
+        m_serial = m_ownSerial.get();
     }
     if (!m_services.makeToolBox) {
         m_services.makeToolBox = [](AppState &state, SharedZoom &zoom) {
@@ -64,7 +73,15 @@ bool Tracory::loadDir()
 void Tracory::wireMainWindow()
 {
     MainControls &ui = m_main->controls();
-    m_capture = std::make_unique<CaptureControl>(m_state, ui);
+    m_frontEnd = std::make_unique<FrontEndControls>(m_state, ui);
+    m_points.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles, {}, {}, {}, {}, {}, {}, {}};
+    capture.saveSettings = [this] { return SaveSettings(); };
+    capture.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
+    capture.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
+    capture.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    capture.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    m_capture = std::make_unique<CaptureControl>(m_state, ui, std::move(capture));
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
     connect(m_main.get(), &TracoryMain::unloading, this, &Tracory::unload);
@@ -111,6 +128,7 @@ void Tracory::unload()
     if (m_ended)
         return;
     m_ended = true;
+    m_capture->ClosePort();
     m_openFiles.setRunningRecording(nullptr);
     m_openFiles.closeAllButRunningRecording();
     for (QWidget *window : {static_cast<QWidget *>(m_toolBox.get()), static_cast<QWidget *>(m_dir.get()),

@@ -11,6 +11,8 @@
 #include <memory>
 
 class CaptureControl;
+class FrontEndControls;
+class HalvoSerial;
 class Clock;
 class Messenger;
 class TracoryDir;
@@ -27,6 +29,7 @@ struct TracoryServices
     Messenger &messenger;
     Clock &clock;
     const Volumes *volumes = nullptr; // null: this machine's volumes
+    HalvoSerial *serial = nullptr;    // null: the serial ports of this machine
     std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &)> makeToolBox;
     std::function<std::unique_ptr<TracoryDir>(const Volumes &, SharedZoom &)> makeDir;
 };
@@ -66,6 +69,8 @@ public:
     const Volumes &volumes() const { return *m_volumes; }
     SharedZoom &zoom() { return m_zoom; }
     CaptureControl &capture() { return *m_capture; }
+    FrontEndControls &frontEnd() { return *m_frontEnd; }
+    HalvoSerial &serial() { return *m_serial; }
 
     // Loads the secondary windows; false when one cannot be loaded.
     bool loadToolBox();
@@ -85,12 +90,15 @@ public:
 Q_SIGNALS:
     void programEnded();
 
+public:
+    // A settings write that failed in a handler with no error handling of its
+    // own: reported in the message window, nothing stops.
+    void reportSettingsFailure(const Failure &failure);
+
 private:
     void wireMainWindow();
     void SpecialNote_Click();
     void Calib_Click();
-    // A settings write that failed in a handler with no error handling of its own.
-    void reportSettingsFailure(const Failure &failure);
 
     TracoryServices m_services;
     std::unique_ptr<Volumes> m_ownVolumes;
@@ -103,6 +111,9 @@ private:
     std::unique_ptr<TracoryShowError> m_showError;
     std::unique_ptr<TracoryToolBox> m_toolBox;
     std::unique_ptr<TracoryDir> m_dir;
+    std::unique_ptr<HalvoSerial> m_ownSerial;
+    HalvoSerial *m_serial = nullptr;
+    std::unique_ptr<FrontEndControls> m_frontEnd;
     std::unique_ptr<CaptureControl> m_capture;
     bool m_ended = false;
 };

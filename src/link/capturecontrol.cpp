@@ -2,11 +2,32 @@
 
 #include "app/appstate.h"
 #include "app/maincontrols.h"
+#include "app/openfiles.h"
 #include "link/gridtiming.h"
+#include "link/halvoserial.h"
+#include "link/protocol.h"
+#include "ui/clock.h"
+#include "ui/formbuilder.h"
+#include "ui/messenger.h"
+#include "ui/picturebox.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
-CaptureControl::CaptureControl(AppState &state, MainControls &controls) : m_state(state)
+namespace {
+
+constexpr std::int32_t kRed = 0x000000FF;
+constexpr std::int32_t kGreen = 0x0000FF00;
+constexpr std::int32_t kCyan = 0x00FFFF00;
+const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
+
+} // namespace
+
+CaptureControl::CaptureControl(AppState &state, MainControls &controls, CaptureServices services)
+    : m_state(state), m_ui(controls), m_services(std::move(services))
 {
     for (int i = 0; i < kGridTimingOptions; ++i) {
         QObject::connect(controls.picrate[i], &QRadioButton::toggled, controls.picrate[i], [this, i](bool on) {
@@ -14,6 +35,243 @@ CaptureControl::CaptureControl(AppState &state, MainControls &controls) : m_stat
                 picrate_Click(i);
         });
     }
+    QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
+    QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
+    QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
+}
+
+CaptureControl::~CaptureControl()
+{
+    closeRecording();
+}
+
+bool CaptureControl::isCapturing() const
+{
+    return m_ui.StartIt->text() == QLatin1String("Stop");
+}
+
+void CaptureControl::StartIt_Click()
+{
+    if (isCapturing())
+        Stop();
+    else
+        Start();
+}
+
+void CaptureControl::Start()
+{
+    setBackColour(m_ui.StartIt, kRed);
+    m_ui.StartIt->setText(QStringLiteral("Stop"));
+    m_ui.RefreshIt->hide();
+    m_ui.FileClass->hide();
+    m_ui.DirRoute->hide();
+    for (int c = 0; c < 2; ++c) {
+        m_ui.Max[c]->setText(QStringLiteral("0"));
+        m_ui.Min[c]->setText(QStringLiteral("0"));
+        m_ui.Peak[c]->setText(QStringLiteral("0"));
+    }
+    for (PictureBox *strip : m_ui.Picture4)
+        strip->cls();
+    m_ui.Frame2->hide();
+    m_ui.ToolBox->hide();
+    m_ui.Picture1->setScaleHeight(256);
+    m_ui.Picture1->cls();
+    m_ui.Picture3->cls();
+
+    m_recordingName = recordingFileName(m_services.clock.now(), m_state.Mode);
+    if (m_state.SaveFlag == 1) {
+        if (auto failure = m_recording.create(QDir::current().filePath(m_recordingName))) {
+            Stop();
+            m_services.messenger.showMessage(
+                MessageIcon::Exclamation,
+                QStringLiteral("The recording file %1 cannot be created in %2: %3. Capturing has not started.")
+                    .arg(m_recordingName, QDir::toNativeSeparators(QDir::currentPath()), failure->description));
+            return;
+        }
+        m_services.openFiles.track(m_recording.device());
+        m_services.openFiles.setRunningRecording(m_recording.device());
+    }
+
+    m_state.RegChanged = 1;
+    if (m_services.changeReg)
+        m_services.changeReg();
+    m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
+    m_ui.RecordingText->show();
+    m_ui.RecordingText->repaint();
+
+    if (auto failure = OpenPort()) {
+        Stop();
+        m_services.messenger.showMessage(
+            MessageIcon::Exclamation,
+            failure->description
+                + QStringLiteral(". Check that the unit is connected, or choose its port in the Tool Box. "
+                                 "Capturing has not started."));
+        return;
+    }
+    m_ui.Timer1->start();
+}
+
+void CaptureControl::Stop()
+{
+    ClosePort();
+    if (m_ui.LoadedFile->text() != kNoFileLoaded)
+        m_ui.RefreshIt->show();
+    m_ui.DirRoute->show();
+}
+
+MaybeFailure CaptureControl::OpenPort()
+{
+    HalvoSerial &serial = m_services.serial;
+    serial.ReadCount = 1;
+    serial.Preset = 1;
+    serial.PortNumber = m_state.ComPort;
+    if (isUnitLineSpeed(m_state.Baudrate))
+        serial.LineSpeed = m_state.Baudrate;
+    serial.DataBits = 8;
+    serial.LineOptionA = 3;
+    serial.LineOptionB = 1;
+    serial.LineSwitch = false;
+    serial.BlockRead = false;
+    serial.ReadTimeLimit = 10;
+    if (auto failure = serial.setPortOpen(true))
+        return failure;
+    serial.ClearInput();
+    m_ui.SaveMode->hide();
+    return std::nullopt;
+}
+
+void CaptureControl::ClosePort()
+{
+    setBackColour(m_ui.StartIt, kGreen);
+    m_ui.StartIt->setText(QStringLiteral("Start"));
+    m_ui.FileClass->hide();
+    m_ui.RecordingText->hide();
+    m_ui.Frame2->show();
+    m_ui.Timer1->stop();
+    closeRecording();
+    m_ui.SaveMode->show();
+    if (m_state.DisplayPath == 0)
+        m_ui.ToolBox->show();
+    m_services.serial.setPortOpen(false);
+}
+
+void CaptureControl::closeRecording()
+{
+    if (!m_recording.isOpen())
+        return;
+    m_services.openFiles.setRunningRecording(nullptr);
+    m_services.openFiles.untrack(m_recording.device());
+    m_recording.close();
+}
+
+void CaptureControl::Timer1_Timer()
+{
+    // A message box shown inside a cycle runs its own event loop, in which
+    // the timer keeps firing; cycles never overlap.
+    if (m_inTick)
+        return;
+    m_inTick = true;
+    GetPICdata();
+    m_inTick = false;
+}
+
+void CaptureControl::SendData2()
+{
+    LinkFailed = 0;
+    if (auto failure = m_services.saveSettings())
+        m_services.reportSettingsFailure(*failure);
+
+    HalvoSerial &serial = m_services.serial;
+    serial.PortNumber = m_state.ComPort;
+    const ConfigurationOutcome outcome =
+        sendConfiguration(serial, {m_state.PCBReg[0], m_state.Pot, m_state.Mode});
+    if (outcome.ok)
+        return;
+    if (outcome.linkFailure) {
+        LinkFailed = 1;
+        linkLost(*outcome.linkFailure);
+        return;
+    }
+    m_services.messenger.beep();
+    m_services.messenger.showMessage(MessageIcon::Information, configurationFailureMessage(outcome));
+    m_ui.Timer1->stop();
+    LinkFailed = 1;
+    if (isCapturing())
+        Stop();
+}
+
+void CaptureControl::GetPICdata()
+{
+    if (m_state.RegChanged == 1) {
+        SendData2();
+        m_state.RegChanged = 0;
+    }
+    if (LinkFailed == 1)
+        return;
+
+    const FetchOutcome fetch = fetchCapture(m_services.serial, [this] {
+        m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
+        m_ui.RecordingText->repaint();
+    });
+    switch (fetch.status) {
+    case FetchStatus::LinkFailed:
+        linkLost(*fetch.linkFailure);
+        return;
+    case FetchStatus::NotReady:
+        m_services.messenger.beep();
+        return;
+    case FetchStatus::BadBlock:
+        return;
+    case FetchStatus::Captured:
+        break;
+    }
+
+    MaybeFailure recordingFailure;
+    if (m_state.SaveFlag == 1 && m_recording.isOpen())
+        recordingFailure = m_recording.append(fetch.capture);
+
+    const ChannelBuffers buffers = splitCapture(fetch.capture, m_state.Mode);
+    m_state.ChanData[0] = buffers.first;
+    m_state.ChanData[1] = buffers.second;
+    if (m_services.plotScope)
+        m_services.plotScope();
+    if (m_state.DisplayPath == 1 && m_services.analysis)
+        m_services.analysis();
+    if (m_state.DisplayPath == 2 && m_services.plotDigital)
+        m_services.plotDigital();
+
+    if (recordingFailure) {
+        const qint64 kept = m_recording.recordCount();
+        Stop();
+        m_services.messenger.showMessage(
+            MessageIcon::Exclamation,
+            QStringLiteral("The last capture could not be added to the recording file %1: %2. The recording keeps "
+                           "the %3 whole captures before it. Capturing has stopped.")
+                .arg(m_recordingName, recordingFailure->description)
+                .arg(kept));
+    }
+}
+
+void CaptureControl::linkLost(const Failure &failure)
+{
+    Stop();
+    m_state.ErrorContext = QStringLiteral("The link to the unit on %1 was lost; capturing has stopped")
+                               .arg(portName(m_state.ComPort));
+    m_services.reportFailure(failure);
+}
+
+void CaptureControl::SaveMode_Click()
+{
+    m_state.SaveFlag = m_state.SaveFlag == 0 ? 1 : 0;
+    showSaveFlag();
+}
+
+void CaptureControl::showSaveFlag()
+{
+    const bool on = m_state.SaveFlag == 1;
+    setBackColour(m_ui.SaveMode, on ? kRed : kCyan);
+    setBackColour(m_ui.Label9, on ? kRed : kCyan);
+    m_ui.Label9->setText(on ? QStringLiteral("Save Flag On") : QStringLiteral("Save Flag Off"));
 }
 
 void CaptureControl::picrate_Click(int index)

@@ -1,18 +1,74 @@
 #pragma once
 
+#include "app/failure.h"
+#include "files/capturefile.h"
+
+#include <functional>
+
+class Clock;
+class HalvoSerial;
+class Messenger;
+class OpenFiles;
 struct AppState;
 struct MainControls;
 
-// Capture control: the Start and Stop of captures, the capture timer,
-// recording, and the grid timing options.
+// What capture control needs from the rest of the program.
+struct CaptureServices
+{
+    Messenger &messenger;
+    Clock &clock;
+    HalvoSerial &serial;
+    OpenFiles &openFiles;
+    std::function<MaybeFailure()> saveSettings;
+    // A settings write that failed, reported without stopping anything.
+    std::function<void(const Failure &)> reportSettingsFailure;
+    // A failure for the message window, with ErrorContext already set.
+    std::function<void(const Failure &)> reportFailure;
+    std::function<void()> changeReg;
+    // The drawing after each capture: the scope always, then the path's own.
+    std::function<void()> plotScope;
+    std::function<void()> analysis;
+    std::function<void()> plotDigital;
+};
+
+// Live capturing: Start and Stop, the port, the capture timer with its
+// configuration exchange and sample fetch, recording, the Save Mode toggle
+// and the grid timing options.
 class CaptureControl
 {
 public:
-    CaptureControl(AppState &state, MainControls &controls);
+    CaptureControl(AppState &state, MainControls &controls, CaptureServices services);
+    ~CaptureControl();
 
-    // The grid timing option i was chosen.
+    bool isCapturing() const;
+
+    void StartIt_Click();
+    void Start();
+    void Stop();
+    MaybeFailure OpenPort();
+    void ClosePort();
+    void Timer1_Timer();
+    void SaveMode_Click();
     void picrate_Click(int index);
 
+    // The configuration exchange, and one capture cycle.
+    void SendData2();
+    void GetPICdata();
+
+    // 1 after a failed configuration exchange, 0 once an exchange begins.
+    int LinkFailed = 0;
+
+    const RecordingFile &recording() const { return m_recording; }
+
 private:
+    void linkLost(const Failure &failure);
+    void closeRecording();
+    void showSaveFlag();
+
     AppState &m_state;
+    MainControls &m_ui;
+    CaptureServices m_services;
+    RecordingFile m_recording;
+    QString m_recordingName;
+    bool m_inTick = false;
 };

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <unistd.h>
 
@@ -62,7 +63,16 @@ int UnitServer::run()
             { m_link.masterFd(), static_cast<short>(POLLIN | (m_writeBlocked ? POLLOUT : 0)), 0 },
             { m_stopFd, POLLIN, 0 },
         };
-        if (poll(fds, 2, pollTimeout(now)) < 0) {
+        // Byte times at the higher speeds are far below a millisecond: wait to the nanosecond,
+        // or every reply would end up to a millisecond late.
+        const std::optional<Clock::duration> wait = pollTimeout(now);
+        timespec waitSpec {};
+        if (wait) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*wait).count();
+            waitSpec.tv_sec = static_cast<time_t>(ns / 1000000000);
+            waitSpec.tv_nsec = static_cast<long>(ns % 1000000000);
+        }
+        if (ppoll(fds, 2, wait ? &waitSpec : nullptr, nullptr) < 0) {
             if (errno == EINTR)
                 continue;
             log(std::string("poll failed: ") + std::strerror(errno));
@@ -174,15 +184,14 @@ void UnitServer::lineIdle()
     }
 }
 
-int UnitServer::pollTimeout(Clock::time_point now) const
+auto UnitServer::pollTimeout(Clock::time_point now) const -> std::optional<Clock::duration>
 {
     if (m_released > 0 && !m_writeBlocked)
-        return 0;
-    int timeout = -1; // nothing due: wait for a request or a signal
+        return Clock::duration::zero();
+    std::optional<Clock::duration> timeout; // nothing due: wait for a request or a signal
     auto until = [&timeout, now](Clock::time_point when) {
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
-        const int bounded = static_cast<int>(std::max<long long>(ms, 0));
-        timeout = timeout < 0 ? bounded : std::min(timeout, bounded);
+        const Clock::duration wait = std::max(when - now, Clock::duration::zero());
+        timeout = timeout ? std::min(*timeout, wait) : wait;
     };
     // While the port takes nothing, only POLLOUT can help; the pacer's deadlines would just
     // wake the loop for bytes it cannot write.

@@ -5,6 +5,7 @@
 #include "unitprotocol.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ private:
     void queueReply(const UnitReply &reply);
     bool writeDue(Clock::time_point now);
     void lineIdle();
-    int pollTimeout(Clock::time_point now) const;
+    std::optional<Clock::duration> pollTimeout(Clock::time_point now) const;
     bool parentGone();
     void releaseIfQuiet(Clock::time_point now);
     void waitForReader();

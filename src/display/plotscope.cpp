@@ -1,0 +1,70 @@
+#include "display/plotscope.h"
+
+#include "app/appstate.h"
+#include "app/maincontrols.h"
+#include "display/scopetrace.h"
+#include "ui/linecontrol.h"
+#include "ui/picturebox.h"
+#include "ui/startslider.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+ScopeInputs scopeInputs(const AppState &state, const MainControls &controls)
+{
+    ScopeInputs in;
+    for (int c = 0; c < 2; ++c) {
+        in.ChanData[c] = state.ChanData[c];
+        in.chanTicked[c] = controls.Chan[c]->isChecked();
+        in.PCOffset[c] = state.PCOffset[c];
+    }
+    in.sync = controls.Sync->isChecked();
+    in.syncPlus = controls.SyncDir[0]->isChecked();
+    in.SyncChan = state.SyncChan;
+    in.syncTrig = controls.SyncTrig->value();
+    in.Mode = state.Mode;
+    in.PicRate = state.PicRate;
+    in.widthScroll = controls.WidthScroll->value();
+    in.startSlider = controls.StartSlider1->value();
+    in.peakOn = controls.PeakOn->isChecked();
+    return in;
+}
+
+} // namespace
+
+void PlotScope(AppState &state, MainControls &controls)
+{
+    state.TraceStart = 1;
+    // The marker is parked in the units of the scale in force before the
+    // redraw changes it; it keeps that physical place afterwards.
+    controls.Line2->setColour(state.ScreenColour);
+    controls.Line2->setWidth(1);
+    controls.Line2->setX1(-1);
+    controls.Line2->setX2(-1);
+
+    const ScopePicture picture = plotScopePicture(scopeInputs(state, controls));
+
+    PictureBox &area = *controls.Picture1;
+    area.cls();
+    if (picture.scaleWidth)
+        area.setScaleWidth(*picture.scaleWidth);
+    for (const ScopeTrace &trace : picture.traces) {
+        const std::int32_t colour = state.ChanColour[trace.channel];
+        area.pset(trace.points.front().x(), trace.points.front().y(), colour);
+        for (auto p = trace.points.begin() + 1; p != trace.points.end(); ++p)
+            area.lineTo(p->x(), p->y(), colour);
+    }
+    state.TraceStart = picture.TraceStart;
+
+    for (int c = 0; c < 2; ++c) {
+        if (const auto &reading = picture.readings[c]) {
+            controls.Max[c]->setText(QString::number(reading->max));
+            controls.Min[c]->setText(QString::number(reading->min));
+            controls.Peak[c]->setText(QString::number(reading->peak));
+        }
+    }
+}

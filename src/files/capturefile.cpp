@@ -1,0 +1,180 @@
+#include "files/capturefile.h"
+
+#include "app/textfile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// Misuse of a recording file by its caller, in the numbering of the other
+// failures, so that it reaches the user like any other.
+Failure noFileOpen()
+{
+    return {52, QStringLiteral("Bad file name or number")};
+}
+
+Failure wrongCaptureSize()
+{
+    return {5, QStringLiteral("Invalid procedure call or argument")};
+}
+
+QString twoDigits(int value)
+{
+    // arg() of a number ignores the locale, so the digits stay ASCII.
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+MaybeFailure openForReading(QFile &file)
+{
+    // A folder can open "successfully" for reading; it is no capture file.
+    if (QFileInfo(file.fileName()).isDir())
+        return failureOf(FailureNumber::kPathFileAccess);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return fileFailure(errno, file.fileName());
+    return std::nullopt;
+}
+
+// Reads exactly `count` bytes, or fewer at the end of the file; a failure of
+// the device itself is set in `failure`.
+QByteArray readUpTo(QFile &file, qint64 count, MaybeFailure &failure)
+{
+    errno = 0;
+    QByteArray bytes = file.read(count);
+    if (bytes.size() < count && file.error() != QFileDevice::NoError)
+        failure = fileFailure(errno, file.fileName());
+    return bytes;
+}
+
+} // namespace
+
+QString recordingFileName(const QDateTime &when, int mode)
+{
+    const QDate date = when.date();
+    const QTime time = when.time();
+    const int year = ((date.year() % 100) + 100) % 100;
+    return (mode == 2 ? QStringLiteral("D") : QStringLiteral("S")) + twoDigits(date.month())
+           + twoDigits(date.day()) + twoDigits(year) + twoDigits(time.hour()) + twoDigits(time.minute())
+           + twoDigits(time.second()) + QStringLiteral("B.TRX");
+}
+
+qint64 dataByteCount(qint64 fileLength)
+{
+    const qint64 count = fileLength - 2;
+    return count < 4 ? 0 : count;
+}
+
+bool isLoadable(qint64 dataByteCount)
+{
+    return dataByteCount >= kLoadableDataBytes;
+}
+
+CaptureKind captureKindOfPath(const QString &fullPath)
+{
+    const QString ending = fullPath.right(4).toUpper();
+    if (ending == QLatin1String(".TRX"))
+        return CaptureKind::Recording;
+    if (ending == QLatin1String(".QSM"))
+        return CaptureKind::Simulation;
+    return CaptureKind::Other;
+}
+
+FileMeasure measureCaptureFile(const QString &path)
+{
+    FileMeasure measure;
+    // Opened rather than only looked up, so that a file the loader could not
+    // read is reported while it is being examined.
+    QFile file(path);
+    measure.failure = openForReading(file);
+    if (measure.failure)
+        return measure;
+    measure.dataBytes = dataByteCount(file.size());
+    measure.loadable = isLoadable(measure.dataBytes);
+    return measure;
+}
+
+MaybeFailure RecordingFile::create(const QString &path)
+{
+    close();
+    m_recordCount = 0;
+    m_file.setFileName(path);
+    if (QFileInfo(path).isDir())
+        return failureOf(FailureNumber::kPathFileAccess);
+    errno = 0;
+    // Unbuffered: each record reaches the system in the one write() that
+    // append() makes, so a failure is seen at once and a crash leaves at most
+    // the last record incomplete.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fileFailure(errno, path);
+    return std::nullopt;
+}
+
+MaybeFailure RecordingFile::append(const QByteArray &capture)
+{
+    if (!m_file.isOpen())
+        return noFileOpen();
+    // A partial capture would shift every later record; refuse it whole.
+    if (capture.size() != kCaptureBytes)
+        return wrongCaptureSize();
+
+    QByteArray record = capture;
+    record.append("\r\n", 2);
+    errno = 0;
+    const qint64 written = m_file.write(record);
+    if (written == kRecordBytes) {
+        ++m_recordCount;
+        return std::nullopt;
+    }
+    // A write that falls short without a reason is a full disk in practice.
+    const int savedErrno = errno != 0 ? errno : ENOSPC;
+    const Failure failure = fileFailure(savedErrno, m_file.fileName());
+    m_file.resize(m_recordCount * kRecordBytes);
+    m_file.close();
+    return failure;
+}
+
+void RecordingFile::close()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+RecordingBlocks readRecordingBlocks(const QString &path, int maxBlocks)
+{
+    RecordingBlocks result;
+    QFile file(path);
+    result.failure = openForReading(file);
+    if (result.failure)
+        return result;
+    result.blocks.reserve(static_cast<std::size_t>(std::clamp(maxBlocks, 0, kChannelBuffers)));
+    while (static_cast<int>(result.blocks.size()) < maxBlocks) {
+        QByteArray block = readUpTo(file, kRecordingBlockBytes, result.failure);
+        if (block.size() < kRecordingBlockBytes)
+            break;
+        result.blocks.push_back(std::move(block));
+    }
+    return result;
+}
+
+SimulationSamples readSimulationSamples(const QString &path)
+{
+    SimulationSamples result;
+    QFile file(path);
+    result.failure = openForReading(file);
+    if (result.failure)
+        return result;
+    const QByteArray bytes = readUpTo(file, kSimulationBytes, result.failure);
+    if (result.failure)
+        return result;
+    if (bytes.size() < kSimulationBytes) {
+        result.failure = failureOf(FailureNumber::kPastEndOfFile);
+        return result;
+    }
+    result.samples.resize(kSimulationSamples);
+    for (int k = 0; k < kSimulationSamples; ++k)
+        result.samples[k] = bytes[kSimulationHeaderBytes + 2 * k + 1];
+    return result;
+}

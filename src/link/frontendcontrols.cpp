@@ -1,0 +1,94 @@
+#include "link/frontendcontrols.h"
+
+#include "app/appstate.h"
+#include "app/maincontrols.h"
+#include "link/frontend.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace {
+
+// Options report a click only for the option that became selected.
+template <typename Button, std::size_t N, typename Handler>
+void onSelected(const std::array<Button *, N> &buttons, Handler handler)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        QObject::connect(buttons[i], &Button::toggled, buttons[i], [handler, i](bool on) {
+            if (on)
+                handler(int(i));
+        });
+    }
+}
+
+// Check boxes report every change of state.
+template <std::size_t N, typename Handler>
+void onToggled(const std::array<QCheckBox *, N> &boxes, Handler handler)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        QObject::connect(boxes[i], &QCheckBox::toggled, boxes[i], [handler, i] { handler(int(i)); });
+}
+
+} // namespace
+
+FrontEndControls::FrontEndControls(AppState &state, MainControls &controls) : m_state(state), m_controls(controls)
+{
+    onToggled(controls.AC, [this](int i) { AC_Click(i); });
+    onToggled(controls.ATN, [this](int i) { ATN_Click(i); });
+    onSelected(controls.Gain1, [this](int i) { Gain1_Click(i); });
+    onSelected(controls.Gain2, [this](int i) { Gain2_Click(i); });
+    onSelected(controls.bias1, [this](int i) { bias1_Click(i); });
+    onSelected(controls.Bias2, [this](int i) { Bias2_Click(i); });
+}
+
+void FrontEndControls::ChangeReg()
+{
+    m_state.PCBReg[0] = registerByte({m_controls.AC[0]->isChecked(), m_controls.AC[1]->isChecked()},
+                                     {m_controls.ATN[0]->isChecked(), m_controls.ATN[1]->isChecked()});
+    ChangePots();
+}
+
+void FrontEndControls::ChangePots()
+{
+    m_state.Pot = potBytes(m_state.ChanGain, m_state.ChanBias);
+}
+
+void FrontEndControls::settingsChanged()
+{
+    m_state.RegChanged = 1;
+    ChangeReg();
+}
+
+void FrontEndControls::AC_Click(int)
+{
+    settingsChanged();
+}
+
+void FrontEndControls::ATN_Click(int)
+{
+    settingsChanged();
+}
+
+void FrontEndControls::Gain1_Click(int index)
+{
+    m_state.ChanGain[0] = m_state.GainValue[index];
+    settingsChanged();
+}
+
+void FrontEndControls::Gain2_Click(int index)
+{
+    m_state.ChanGain[1] = m_state.GainValue[index];
+    settingsChanged();
+}
+
+void FrontEndControls::bias1_Click(int index)
+{
+    m_state.ChanBias[0] = m_state.BiasValue[index][1];
+    settingsChanged();
+}
+
+void FrontEndControls::Bias2_Click(int index)
+{
+    m_state.ChanBias[1] = m_state.BiasValue[index][2];
+    settingsChanged();
+}

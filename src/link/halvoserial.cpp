@@ -1,0 +1,29 @@
+#include "link/halvoserial.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool isUnitLineSpeed(double baud)
+{
+    return baud == 115200 || baud == 57600 || baud == 38400 || baud == 19200 || baud == 9600;
+}
+
+QString portDevicePath(int portNumber, const QString &folder)
+{
+    const QString name = QStringLiteral("COM%1").arg(portNumber);
+    const QFileInfo inFolder(QDir(folder).filePath(name));
+    // A link counts even when its target is gone: opening it then fails with
+    // a message naming it, rather than silently trying another device.
+    if (inFolder.exists() || inFolder.isSymLink())
+        return inFolder.absoluteFilePath();
+#ifdef Q_OS_WIN
+    return name;
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+#endif
+}
+
+QString portName(int portNumber)
+{
+    return QStringLiteral("Com%1").arg(portNumber);
+}

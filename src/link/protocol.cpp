@@ -1,0 +1,111 @@
+#include "link/protocol.h"
+
+#include "link/halvoserial.h"
+
+namespace {
+
+QString asText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray byteOf(int value)
+{
+    return QByteArray(1, static_cast<char>(value & 0xFF));
+}
+
+} // namespace
+
+ConfigurationOutcome sendConfiguration(HalvoSerial &serial, const Configuration &configuration)
+{
+    ConfigurationOutcome outcome;
+    serial.ReadCount = 1;
+    serial.Preset = 1;
+    serial.ClearInput();
+
+    // Each step sends one byte and wants it back; the step text says what
+    // was sent in the words the unit's manual uses.
+    auto step = [&](const QByteArray &sent, const QString &sentText) {
+        serial.SendText(sent);
+        outcome.reply = serial.ReadText();
+        outcome.stepText = sentText + QStringLiteral(" Received ") + asText(outcome.reply);
+        outcome.linkFailure = serial.linkFailure();
+        return !outcome.linkFailure && outcome.reply == sent;
+    };
+    if (!step("S", QStringLiteral("Sent S")))
+        return outcome;
+    const QByteArray reg = byteOf(configuration.registerByte);
+    if (!step(reg, QStringLiteral("Sent PCBReg(0) ") + asText(reg)))
+        return outcome;
+    for (int pot : configuration.pots) {
+        const QByteArray sent = byteOf(pot);
+        if (!step(sent, QStringLiteral("Sent Pot(A) ") + asText(sent)))
+            return outcome;
+    }
+    if (!step(byteOf(configuration.mode), QStringLiteral("Sent Mode ") + QString::number(configuration.mode)))
+        return outcome;
+
+    serial.ClearInput();
+    outcome.ok = true;
+    outcome.stepText.clear();
+    outcome.reply.clear();
+    return outcome;
+}
+
+QString configurationFailureMessage(const ConfigurationOutcome &outcome)
+{
+    QString step = outcome.stepText;
+    if (outcome.reply.isEmpty())
+        step += QStringLiteral(" Timeout exceeded");
+    return QStringLiteral("An error occured - Point B") + QChar(13) + QChar(10) + step + asText(outcome.reply);
+}
+
+FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onReady)
+{
+    FetchOutcome outcome;
+    serial.ReadCount = 1;
+    serial.ClearInput();
+    serial.SendText("G");
+    const QByteArray ready = serial.ReadText();
+    if ((outcome.linkFailure = serial.linkFailure())) {
+        outcome.status = FetchStatus::LinkFailed;
+        return outcome;
+    }
+    if (ready != "R") {
+        outcome.status = FetchStatus::NotReady;
+        return outcome;
+    }
+
+    serial.ReadCount = kBlockBytes;
+    serial.BlockRead = true;
+    serial.ReadTimeLimit = kFetchTimeLimit;
+    if (onReady)
+        onReady();
+
+    QByteArray capture;
+    capture.reserve(kBlockCount * kBlockSamples);
+    for (int block = 0; block < kBlockCount; ++block) {
+        serial.SendText("B");
+        const QByteArray reply = serial.ReadText();
+        if ((outcome.linkFailure = serial.linkFailure())) {
+            outcome.status = FetchStatus::LinkFailed;
+            return outcome;
+        }
+        // Blocks are framed by their length; CR and LF may also stand among the samples.
+        if (reply.size() != kBlockBytes || !reply.endsWith("\r\n")) {
+            outcome.status = FetchStatus::BadBlock;
+            return outcome;
+        }
+        capture += reply.first(kBlockSamples);
+    }
+    outcome.status = FetchStatus::Captured;
+    outcome.capture = capture;
+    return outcome;
+}
+
+ChannelBuffers splitCapture(const QByteArray &capture, int mode)
+{
+    if (mode < 2)
+        return {capture.first(std::min<qsizetype>(capture.size(), 2048)), capture.mid(2048)};
+    return {capture, QByteArray()};
+}

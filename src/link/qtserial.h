@@ -1,0 +1,34 @@
+#pragma once
+
+#include "link/halvoserial.h"
+
+#include <QSerialPort>
+
+// The serial control on QSerialPort. Exchanges block on the calling thread:
+// a send waits until its bytes are written, a read waits for ReadCount bytes
+// against one deadline. No slot is connected to readyRead, which would take
+// the bytes from under the read.
+class QtSerial final : public HalvoSerial
+{
+public:
+    // folder: where COM1 and COM2 links are looked for (the current folder).
+    explicit QtSerial(QString folder);
+    ~QtSerial() override;
+
+    MaybeFailure setPortOpen(bool open) override;
+    bool isPortOpen() const override { return m_port.isOpen(); }
+    void ClearInput() override;
+    void SendText(const QByteArray &bytes) override;
+    QByteArray ReadText() override;
+    MaybeFailure linkFailure() const override { return m_linkFailure; }
+    QString deviceOf(int portNumber) const override;
+
+private:
+    // A read or resource error means the device is gone: close at once, so
+    // that the port does not flood errors, and remember why.
+    bool checkGone();
+
+    QString m_folder;
+    QSerialPort m_port;
+    MaybeFailure m_linkFailure;
+};

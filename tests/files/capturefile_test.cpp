@@ -1,0 +1,348 @@
+#include "files/capturefile.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Bytes that differ from position to position and from seed to seed, and
+// that hold every value, CR and LF included.
+QByteArray patternBytes(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 256 + seed * 31) & 0xff);
+    return bytes;
+}
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+} // namespace
+
+TEST(RecordingName, IsMadeFromTheClockAndTheMode)
+{
+    const struct
+    {
+        QDateTime when;
+        int mode;
+        QString name;
+    } cases[] = {
+        {at(2007, 7, 7, 14, 30, 5), 0, QStringLiteral("S070707143005B.TRX")},
+        {at(2007, 7, 7, 14, 30, 5), 1, QStringLiteral("S070707143005B.TRX")},
+        {at(2007, 2, 1, 9, 5, 3), 2, QStringLiteral("D020107090503B.TRX")},
+        {at(2000, 12, 31, 23, 59, 59), 0, QStringLiteral("S123100235959B.TRX")},
+        {at(2031, 1, 2, 0, 0, 0), 2, QStringLiteral("D010231000000B.TRX")},
+    };
+    for (const auto &c : cases) {
+        const QString name = recordingFileName(c.when, c.mode);
+        EXPECT_EQ(name, c.name) << c.when.toString(Qt::ISODate).toStdString() << " mode " << c.mode;
+        EXPECT_EQ(name.size(), 18);
+    }
+}
+
+TEST(RecordingName, KeepsMonthDayYearWhateverTheLocale)
+{
+    const QLocale previous;
+    const QLocale locales[] = {
+        QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::Japanese, QLocale::Japan),
+        QLocale(QLocale::English, QLocale::UnitedKingdom),
+        QLocale(QLocale::Arabic, QLocale::Egypt), // digits of its own
+    };
+    for (const QLocale &locale : locales) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(recordingFileName(at(2007, 2, 1, 9, 5, 3), 2), QStringLiteral("D020107090503B.TRX"))
+            << locale.name().toStdString();
+    }
+    QLocale::setDefault(previous);
+}
+
+// Lengths as the browser and the loader meet them, both as numbers and as
+// real files of that length.
+TEST(CaptureMeasure, CountsTheDataBytesAndTheSizeRule)
+{
+    CurrentFolder folder;
+    const struct
+    {
+        qint64 length;
+        qint64 dataBytes;
+        bool loadable;
+    } cases[] = {
+        {0, 0, false},       // a recording stopped before its first cycle
+        {1, 0, false},       // negative count
+        {3, 0, false},       // count 1 is below 4
+        {5, 0, false},
+        {6, 4, false},
+        {2001, 1999, false},
+        {2002, 2000, true},
+        {4098, 4096, true},  // one record
+        {12294, 12292, true} // three records
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(dataByteCount(c.length), c.dataBytes) << c.length;
+        EXPECT_EQ(isLoadable(dataByteCount(c.length)), c.loadable) << c.length;
+
+        const QString name = QStringLiteral("f%1.TRX").arg(c.length);
+        folder.write(name, QByteArray(static_cast<qsizetype>(c.length), '\n'));
+        const FileMeasure measure = measureCaptureFile(folder.file(name));
+        EXPECT_FALSE(measure.failure) << c.length;
+        EXPECT_EQ(measure.dataBytes, c.dataBytes) << c.length;
+        EXPECT_EQ(measure.loadable, c.loadable) << c.length;
+    }
+}
+
+TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
+{
+    CurrentFolder folder;
+    QDir(folder.path()).mkdir(QStringLiteral("sub.TRX"));
+    const struct
+    {
+        QString path;
+        int number;
+    } cases[] = {
+        {folder.file(QStringLiteral("gone.TRX")), 53},
+        {folder.file(QStringLiteral("nowhere/gone.TRX")), 76},
+        {folder.file(QStringLiteral("sub.TRX")), 75},
+    };
+    for (const auto &c : cases) {
+        const FileMeasure measure = measureCaptureFile(c.path);
+        ASSERT_TRUE(measure.failure) << c.path.toStdString();
+        EXPECT_EQ(measure.failure->number, c.number) << c.path.toStdString();
+        EXPECT_FALSE(measure.loadable);
+    }
+}
+
+TEST(CaptureKind, IsTakenFromTheLastFourCharactersInAnyCase)
+{
+    const struct
+    {
+        QString path;
+        CaptureKind kind;
+    } cases[] = {
+        {QStringLiteral("/data/S070707143005B.TRX"), CaptureKind::Recording},
+        {QStringLiteral("/data/old.trx"), CaptureKind::Recording},
+        {QStringLiteral("/data/sweep.QSM"), CaptureKind::Simulation},
+        {QStringLiteral("/data/sweep.qsm"), CaptureKind::Simulation},
+        {QStringLiteral("/data/sweep.QsM"), CaptureKind::Simulation},
+        {QStringLiteral("/data/old.BAK"), CaptureKind::Other},
+        {QStringLiteral("/data/oldTRX"), CaptureKind::Other},
+        {QStringLiteral("/data/old.TRX.BAK"), CaptureKind::Other},
+        {QStringLiteral("/data/runs.TRX/notes"), CaptureKind::Other},
+        {QStringLiteral("TRX"), CaptureKind::Other},
+        {QString(), CaptureKind::Other},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(captureKindOfPath(c.path), c.kind) << c.path.toStdString();
+}
+
+TEST(RecordingFile, HoldsEachCycleAsOneRecordAndReadsBackAsBlocks)
+{
+    CurrentFolder folder;
+    const QString path = folder.file(QStringLiteral("S070707143005B.TRX"));
+    folder.write(QStringLiteral("S070707143005B.TRX"), patternBytes(50000, 9)); // replaced at create
+
+    RecordingFile recording;
+    ASSERT_FALSE(recording.create(path));
+    EXPECT_TRUE(recording.isOpen());
+    QByteArray expected;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        const QByteArray capture = patternBytes(kCaptureBytes, cycle);
+        ASSERT_TRUE(capture.contains('\r') && capture.contains('\n'));
+        ASSERT_FALSE(recording.append(capture)) << cycle;
+        expected += capture + "\r\n";
+    }
+    EXPECT_EQ(recording.recordCount(), 3);
+    recording.close();
+    EXPECT_FALSE(recording.isOpen());
+
+    const QByteArray file = folder.read(QStringLiteral("S070707143005B.TRX"));
+    EXPECT_EQ(file.size(), 12294);
+    EXPECT_EQ(file, expected);
+
+    // Blocks run on across the records: the first two are the channels of the
+    // first cycle, the third starts with that record's CR LF.
+    const RecordingBlocks read = readRecordingBlocks(path, kChannelBuffers);
+    ASSERT_FALSE(read.failure);
+    ASSERT_EQ(read.blocks.size(), 6u);
+    EXPECT_EQ(read.blocks[0], patternBytes(kCaptureBytes, 0).left(kRecordingBlockBytes));
+    EXPECT_EQ(read.blocks[1], patternBytes(kCaptureBytes, 0).mid(kRecordingBlockBytes));
+    EXPECT_EQ(read.blocks[2], "\r\n" + patternBytes(kCaptureBytes, 1).left(kRecordingBlockBytes - 2));
+    for (std::size_t i = 0; i < read.blocks.size(); ++i)
+        EXPECT_EQ(read.blocks[i], expected.mid(static_cast<qsizetype>(i) * kRecordingBlockBytes, kRecordingBlockBytes)) << i;
+}
+
+TEST(RecordingFile, StoppedBeforeTheFirstCycleLeavesAnEmptyFile)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("D020107090503B.TRX"), patternBytes(kRecordBytes, 1));
+    RecordingFile recording;
+    ASSERT_FALSE(recording.create(folder.file(QStringLiteral("D020107090503B.TRX"))));
+    recording.close();
+    recording.close(); // a second Stop does nothing
+
+    ASSERT_TRUE(folder.exists(QStringLiteral("D020107090503B.TRX")));
+    EXPECT_EQ(folder.read(QStringLiteral("D020107090503B.TRX")).size(), 0);
+    const FileMeasure measure = measureCaptureFile(folder.file(QStringLiteral("D020107090503B.TRX")));
+    EXPECT_EQ(measure.dataBytes, 0);
+    EXPECT_FALSE(measure.loadable);
+    EXPECT_EQ(recording.recordCount(), 0);
+}
+
+TEST(RecordingFile, RefusesAppendsThatWouldNotBeOneWholeRecord)
+{
+    CurrentFolder folder;
+    RecordingFile recording;
+    RecordingFile().close(); // nothing open: nothing happens
+
+    const MaybeFailure beforeCreate = recording.append(patternBytes(kCaptureBytes, 0));
+    ASSERT_TRUE(beforeCreate);
+    EXPECT_FALSE(beforeCreate->description.isEmpty());
+
+    ASSERT_FALSE(recording.create(folder.file(QStringLiteral("r.TRX"))));
+    ASSERT_FALSE(recording.append(patternBytes(kCaptureBytes, 0)));
+    for (const int size : {0, 256, kCaptureBytes - 1, kCaptureBytes + 1, kRecordBytes}) {
+        EXPECT_TRUE(recording.append(patternBytes(size, 1))) << size;
+        EXPECT_TRUE(recording.isOpen()) << size;
+    }
+    EXPECT_EQ(recording.recordCount(), 1);
+    EXPECT_EQ(folder.read(QStringLiteral("r.TRX")).size(), kRecordBytes);
+
+    recording.close();
+    EXPECT_TRUE(recording.append(patternBytes(kCaptureBytes, 2)));
+    EXPECT_EQ(folder.read(QStringLiteral("r.TRX")), patternBytes(kCaptureBytes, 0) + "\r\n");
+}
+
+TEST(RecordingFile, CreateFailsWhereNoFileCanBeMade)
+{
+    CurrentFolder folder;
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    folder.write(QStringLiteral("plain"), "x");
+    const struct
+    {
+        QString path;
+        int number;
+    } cases[] = {
+        {folder.file(QStringLiteral("nowhere/S070707143005B.TRX")), 76},
+        {folder.file(QStringLiteral("plain/S070707143005B.TRX")), 76},
+        {folder.file(QStringLiteral("sub")), 75},
+    };
+    for (const auto &c : cases) {
+        RecordingFile recording;
+        // A file still open from before is closed, not kept.
+        ASSERT_FALSE(recording.create(folder.file(QStringLiteral("before.TRX"))));
+        const MaybeFailure failure = recording.create(c.path);
+        ASSERT_TRUE(failure) << c.path.toStdString();
+        EXPECT_EQ(failure->number, c.number) << c.path.toStdString();
+        EXPECT_FALSE(recording.isOpen()) << c.path.toStdString();
+        EXPECT_TRUE(recording.append(patternBytes(kCaptureBytes, 0))) << c.path.toStdString();
+    }
+}
+
+// A full disk, played by a file size limit a little over one record: the
+// second record goes out partly, and must be cut off again.
+TEST(RecordingFile, AFullDiskKeepsTheWholeRecordsAndClosesTheFile)
+{
+    CurrentFolder folder;
+    const QString path = folder.file(QStringLiteral("S070707143005B.TRX"));
+    RecordingFile recording;
+    ASSERT_FALSE(recording.create(path));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = kRecordBytes + 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const MaybeFailure first = recording.append(patternBytes(kCaptureBytes, 0));
+    const MaybeFailure second = recording.append(patternBytes(kCaptureBytes, 1));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->number, 61);
+    EXPECT_FALSE(recording.isOpen());
+    EXPECT_EQ(recording.recordCount(), 1);
+    EXPECT_EQ(folder.read(QStringLiteral("S070707143005B.TRX")), patternBytes(kCaptureBytes, 0) + "\r\n");
+    const RecordingBlocks read = readRecordingBlocks(path, kChannelBuffers);
+    EXPECT_FALSE(read.failure);
+    EXPECT_EQ(read.blocks.size(), 2u);
+}
+
+TEST(RecordingBlocks, ReadsWholeBlocksUpToTheLimit)
+{
+    CurrentFolder folder;
+    const struct
+    {
+        int length;
+        int maxBlocks;
+        std::size_t blocks;
+    } cases[] = {
+        {40 * kRecordingBlockBytes, kChannelBuffers, 33},
+        {40 * kRecordingBlockBytes, 0, 0},
+        {kRecordBytes, kChannelBuffers, 2}, // the CR LF is not a block
+        {3000, kChannelBuffers, 1},
+        {2 * kRecordingBlockBytes, 1, 1},
+        {kRecordingBlockBytes - 1, kChannelBuffers, 0},
+        {0, kChannelBuffers, 0},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = patternBytes(c.length, 3);
+        folder.write(QStringLiteral("b.TRX"), bytes);
+        const RecordingBlocks read = readRecordingBlocks(folder.file(QStringLiteral("b.TRX")), c.maxBlocks);
+        EXPECT_FALSE(read.failure) << c.length;
+        ASSERT_EQ(read.blocks.size(), c.blocks) << c.length << " max " << c.maxBlocks;
+        for (std::size_t i = 0; i < read.blocks.size(); ++i)
+            EXPECT_EQ(read.blocks[i], bytes.mid(static_cast<qsizetype>(i) * kRecordingBlockBytes, kRecordingBlockBytes))
+                << c.length << " block " << i;
+    }
+
+    const RecordingBlocks missing = readRecordingBlocks(folder.file(QStringLiteral("gone.TRX")), kChannelBuffers);
+    ASSERT_TRUE(missing.failure);
+    EXPECT_EQ(missing.failure->number, 53);
+    EXPECT_TRUE(missing.blocks.empty());
+}
+
+TEST(SimulationSamples, GivesTheSecondByteOfEachEntry)
+{
+    CurrentFolder folder;
+    QByteArray entries;
+    QByteArray samples;
+    for (int k = 0; k < kSimulationSamples; ++k) {
+        const char sample = static_cast<char>((k * 5 + k / 256) & 0xff); // 13 and 10 among them
+        entries += char(0xEE);
+        entries += sample;
+        samples += sample;
+    }
+    const QByteArray header(kSimulationHeaderBytes, char(0x55));
+    for (const int trailing : {0, 932}) {
+        folder.write(QStringLiteral("s.QSM"), header + entries + patternBytes(trailing, 4));
+        const SimulationSamples read = readSimulationSamples(folder.file(QStringLiteral("s.QSM")));
+        EXPECT_FALSE(read.failure) << trailing;
+        EXPECT_EQ(read.samples, samples) << trailing;
+    }
+}
+
+TEST(SimulationSamples, AFileTooShortFailsPastItsEnd)
+{
+    CurrentFolder folder;
+    for (const int length : {2067, 2002, 10, 0}) {
+        folder.write(QStringLiteral("short.qsm"), patternBytes(length, 5));
+        const SimulationSamples read = readSimulationSamples(folder.file(QStringLiteral("short.qsm")));
+        ASSERT_TRUE(read.failure) << length;
+        EXPECT_EQ(read.failure->number, 62) << length;
+        EXPECT_TRUE(read.samples.isEmpty()) << length;
+    }
+    const SimulationSamples missing = readSimulationSamples(folder.file(QStringLiteral("gone.QSM")));
+    ASSERT_TRUE(missing.failure);
+    EXPECT_EQ(missing.failure->number, 53);
+}
