@@ -1,9 +1,12 @@
 #include "app/tracorymain.h"
+#include "emulatorprocess.h"
+#include "link/capturecontrol.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <iostream>
 #include <QDir>
+#include <QPushButton>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -23,6 +26,20 @@ int countPixels(const QImage &image, QRgb colour)
     return n;
 }
 
+QImage grabScreen(QWidget &window)
+{
+    return window.screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString saveShot(const QImage &shot, const char *name)
+{
+    QDir().mkpath(QStringLiteral(TRACORY_SCREENSHOT_DIR));
+    const QString file = QStringLiteral(TRACORY_SCREENSHOT_DIR "/") + QString::fromLatin1(name);
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+    std::cout << "screenshot: " << file.toStdString() << std::endl;
+    return file;
+}
+
 } // namespace
 
 // The main window after start-up, as a person sees it on a real (virtual)
@@ -39,15 +56,37 @@ TEST(Screenshot, MainWindowAfterStartup)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QTest::qWait(300);
 
-    const QImage shot = main.screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = grabScreen(main);
     ASSERT_FALSE(shot.isNull());
-    QDir().mkpath(QStringLiteral(TRACORY_SCREENSHOT_DIR));
-    const QString file = QStringLiteral(TRACORY_SCREENSHOT_DIR "/main-window.png");
-    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    saveShot(shot, "main-window.png");
 
     // The window fills the screen's width, the trace is white and the grid light cyan.
     EXPECT_EQ(main.width(), main.screen()->availableGeometry().width());
     EXPECT_GT(countPixels(shot, qRgb(255, 255, 255)), shot.width() * shot.height() / 20);
     EXPECT_GT(countPixels(shot, qRgb(0x80, 0xFF, 0xFF)), 500);
-    std::cout << "screenshot: " << file.toStdString() << std::endl;
+}
+
+// The Scope path with live captures from the emulated unit, in colours that
+// can be counted: channel 1 red, channel 2 blue.
+TEST(Screenshot, ScopeWithLiveTraces)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 07-07-2007 14:03:59\r\n");
+    EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--no-pacing"});
+    ASSERT_TRUE(emulator.isReady());
+    AppHarness h;
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    h.app->state().ChanColour = {0x000000FF, 0x00FF0000, 0x00FFFFFF};
+    TracoryMain &main = h.app->main();
+    main.showFillingScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.controls().StartIt->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.app->state().ChanData[1].size() == 2048; }, 10000));
+    QTest::qWait(300);
+    const QImage shot = grabScreen(main);
+    main.controls().StartIt->click();
+    saveShot(shot, "scope-live.png");
+    EXPECT_TRUE(h.messenger.messages().empty());
+    EXPECT_GT(countPixels(shot, qRgb(255, 0, 0)), 200);
+    EXPECT_GT(countPixels(shot, qRgb(0, 0, 255)), 200);
 }
