@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 CurrentFolder::CurrentFolder() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
@@ -35,6 +38,29 @@ bool CurrentFolder::exists(const QString &name) const
     return QFile::exists(m_dir.filePath(name));
 }
 
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_savedLimit = limit.rlim_cur;
+    // Writing past the limit raises a signal that ends the process; ignored,
+    // the write fails as on a full disk.
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = m_savedLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, m_savedHandler);
+}
+
 QString FakeVolumes::rootOf(const QString &path) const
 {
     QString best;
@@ -50,7 +76,7 @@ AppHarness::AppHarness() = default;
 Tracory &AppHarness::make()
 {
     if (!app)
-        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, makeToolBox, makeDir});
+        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, toolBoxSerial, makeToolBox, makeDir});
     return *app;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,23 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+};
+
+// While it lives, no file this process writes may grow beyond the given
+// size: a full disk, without needing a small one.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    std::uint64_t m_savedLimit = 0;
+    void (*m_savedHandler)(int) = nullptr;
 };
 
 // Volumes that a test chooses; a path lies on the longest root it starts with.
@@ -59,8 +77,9 @@ struct AppHarness
     Tracory::LoadOutcome load();
     Tracory &make();
 
-    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &)> makeToolBox;
-    std::function<std::unique_ptr<TracoryDir>(const Volumes &, SharedZoom &)> makeDir;
+    HalvoSerial *toolBoxSerial = nullptr;
+    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
+    std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
 };
 
 // The default settings file, byte for byte.

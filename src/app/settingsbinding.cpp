@@ -57,8 +57,11 @@ void applySettingsRecord(const SettingsRecord &r, AppState &state, MainControls 
 
 void finishSettingsRead(AppState &state, MainControls &controls)
 {
+    // The boxes follow the value read: each box's handler rewrites ChansOn
+    // as it runs, which must not decide the other box.
+    const int chansRead = state.ChansOn;
     for (int c = 0; c < 2; ++c)
-        controls.Chan[c]->setChecked((state.ChansOn & (1 << c)) != 0);
+        controls.Chan[c]->setChecked((chansRead & (1 << c)) != 0);
     for (int &calib : state.ScaleCalib)
         calib = clampScaleCalib(calib);
     controls.WidthScroll->setValue(state.ScaleCalib[0]);

@@ -5,7 +5,10 @@
 #include "app/textfile.h"
 #include "app/tracorymain.h"
 #include "app/tracoryshowerror.h"
+#include "display/digitaldisplay.h"
+#include "display/displaypaths.h"
 #include "display/plotscope.h"
+#include "display/spectrumdisplay.h"
 #include "files/tracorydir.h"
 #include "files/volumes.h"
 #include "link/capturecontrol.h"
@@ -34,14 +37,20 @@ Tracory::Tracory(TracoryServices services) : m_services(std::move(services))
         m_ownSerial = std::make_unique<QtSerial>(QDir::currentPath());
         m_serial = m_ownSerial.get();
     }
+    if (m_services.toolBoxSerial) {
+        m_toolBoxSerial = m_services.toolBoxSerial;
+    } else {
+        m_ownToolBoxSerial = std::make_unique<QtSerial>(QDir::currentPath());
+        m_toolBoxSerial = m_ownToolBoxSerial.get();
+    }
     if (!m_services.makeToolBox) {
-        m_services.makeToolBox = [](AppState &state, SharedZoom &zoom) {
-            return std::make_unique<TracoryToolBox>(state, zoom);
+        m_services.makeToolBox = [](AppState &state, SharedZoom &zoom, ToolBoxServices services) {
+            return std::make_unique<TracoryToolBox>(state, zoom, std::move(services));
         };
     }
     if (!m_services.makeDir) {
-        m_services.makeDir = [](const Volumes &volumes, SharedZoom &zoom) {
-            return std::make_unique<TracoryDir>(volumes, zoom);
+        m_services.makeDir = [](AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services) {
+            return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
         };
     }
     m_main = std::make_unique<TracoryMain>(m_zoom);
@@ -59,15 +68,45 @@ Tracory::LoadOutcome Tracory::load()
 bool Tracory::loadToolBox()
 {
     if (!m_toolBox)
-        m_toolBox = m_services.makeToolBox(m_state, m_zoom);
+        m_toolBox = m_services.makeToolBox(m_state, m_zoom, toolBoxServices());
     return m_toolBox != nullptr;
 }
 
 bool Tracory::loadDir()
 {
     if (!m_dir)
-        m_dir = m_services.makeDir(*m_volumes, m_zoom);
+        m_dir = m_services.makeDir(m_state, *m_volumes, m_zoom, browserServices());
     return m_dir != nullptr;
+}
+
+ToolBoxServices Tracory::toolBoxServices()
+{
+    ToolBoxServices s;
+    s.messenger = &m_services.messenger;
+    s.serial = m_toolBoxSerial;
+    s.main = &m_main->controls();
+    s.saveSettings = [this] { return SaveSettings(); };
+    s.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
+    s.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    s.changePots = [this] { m_frontEnd->ChangePots(); };
+    s.openPort = [this] { return m_capture->OpenPort(); };
+    s.closePort = [this] { m_capture->ClosePort(); };
+    s.sendData2 = [this] { m_capture->SendData2(); };
+    s.isCapturing = [this] { return m_capture->isCapturing(); };
+    return s;
+}
+
+BrowserServices Tracory::browserServices()
+{
+    BrowserServices s;
+    s.messenger = &m_services.messenger;
+    s.main = &m_main->controls();
+    s.openFiles = &m_openFiles;
+    s.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
+    s.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    s.analysis = [this] { m_spectrum->Analysis(); };
+    s.plotDigital = [this] { m_digital->PlotDigital(); };
+    return s;
 }
 
 void Tracory::wireMainWindow()
@@ -75,13 +114,29 @@ void Tracory::wireMainWindow()
     MainControls &ui = m_main->controls();
     m_frontEnd = std::make_unique<FrontEndControls>(m_state, ui);
     m_points.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    m_spectrum = std::make_unique<SpectrumDisplay>(m_state, ui);
+    m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
+    m_digital = std::make_unique<DigitalDisplay>(
+        m_state, ui, [this] { return SaveSettings(); },
+        [this](const Failure &failure) { reportSettingsFailure(failure); });
     CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles, {}, {}, {}, {}, {}, {}, {}};
     capture.saveSettings = [this] { return SaveSettings(); };
     capture.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
     capture.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
     capture.changeReg = [this] { m_frontEnd->ChangeReg(); };
     capture.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    capture.analysis = [this] { m_spectrum->Analysis(); };
+    capture.plotDigital = [this] { m_digital->PlotDigital(); };
     m_capture = std::make_unique<CaptureControl>(m_state, ui, std::move(capture));
+
+    // After capture control, whose grid timing handler sets what the start
+    // slider's range is computed from.
+    DisplayPathServices paths;
+    paths.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    paths.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    paths.drawTicks = [this] { m_spectrum->drawTicks(); };
+    paths.plotDigital = [this] { m_digital->PlotDigital(); };
+    m_displayPaths = std::make_unique<DisplayPaths>(m_state, ui, std::move(paths));
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
     connect(m_main.get(), &TracoryMain::unloading, this, &Tracory::unload);

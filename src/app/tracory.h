@@ -3,6 +3,8 @@
 #include "app/appstate.h"
 #include "app/failure.h"
 #include "app/openfiles.h"
+#include "files/browserservices.h"
+#include "toolbox/toolboxservices.h"
 #include "ui/twips.h"
 
 #include <QObject>
@@ -11,6 +13,9 @@
 #include <memory>
 
 class CaptureControl;
+class DisplayPaths;
+class SpectrumDisplay;
+class DigitalDisplay;
 class FrontEndControls;
 class HalvoSerial;
 class Clock;
@@ -30,8 +35,9 @@ struct TracoryServices
     Clock &clock;
     const Volumes *volumes = nullptr; // null: this machine's volumes
     HalvoSerial *serial = nullptr;    // null: the serial ports of this machine
-    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &)> makeToolBox;
-    std::function<std::unique_ptr<TracoryDir>(const Volumes &, SharedZoom &)> makeDir;
+    HalvoSerial *toolBoxSerial = nullptr; // null: the serial ports of this machine
+    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
+    std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
 };
 
 // Procedures of other subsystems that start-up calls directly. Each is
@@ -70,11 +76,16 @@ public:
     SharedZoom &zoom() { return m_zoom; }
     CaptureControl &capture() { return *m_capture; }
     FrontEndControls &frontEnd() { return *m_frontEnd; }
+    DisplayPaths &displayPaths() { return *m_displayPaths; }
+    SpectrumDisplay &spectrum() { return *m_spectrum; }
+    DigitalDisplay &digital() { return *m_digital; }
     HalvoSerial &serial() { return *m_serial; }
 
     // Loads the secondary windows; false when one cannot be loaded.
     bool loadToolBox();
     bool loadDir();
+    ToolBoxServices toolBoxServices();
+    BrowserServices browserServices();
 
     // Writes the whole settings file from the values in force.
     MaybeFailure SaveSettings();
@@ -113,7 +124,12 @@ private:
     std::unique_ptr<TracoryDir> m_dir;
     std::unique_ptr<HalvoSerial> m_ownSerial;
     HalvoSerial *m_serial = nullptr;
+    std::unique_ptr<HalvoSerial> m_ownToolBoxSerial;
+    HalvoSerial *m_toolBoxSerial = nullptr;
     std::unique_ptr<FrontEndControls> m_frontEnd;
+    std::unique_ptr<SpectrumDisplay> m_spectrum;
+    std::unique_ptr<DigitalDisplay> m_digital;
     std::unique_ptr<CaptureControl> m_capture;
+    std::unique_ptr<DisplayPaths> m_displayPaths;
     bool m_ended = false;
 };

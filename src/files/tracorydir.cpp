@@ -36,8 +36,10 @@ std::vector<ControlSpec> design()
 
 } // namespace
 
-TracoryDir::TracoryDir(const Volumes &volumes, SharedZoom &zoom, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+TracoryDir::TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services,
+                       QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_state(state), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("TracoryDir"));
     setWindowTitle(QStringLiteral("Tracory Drive, Folder and Directory File Selection"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/browserservices.h"
+
 #include <QWidget>
 
 class DesignSurface;
@@ -8,6 +10,7 @@ class FolderList;
 class SharedZoom;
 class SortedComboBox;
 class Volumes;
+struct AppState;
 
 // The file browser window: drives, folders, capture files and the history of
 // folders. Created hidden at start-up and shown without blocking the main
@@ -16,12 +19,15 @@ class TracoryDir : public QWidget
 {
     Q_OBJECT
 public:
-    TracoryDir(const Volumes &volumes, SharedZoom &zoom, QWidget *parent = nullptr);
+    TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services,
+               QWidget *parent = nullptr);
 
     SortedComboBox *Combo1 = nullptr; // history of folders
     DriveList *Drive1 = nullptr;
     FolderList *Dir1 = nullptr;
 
 private:
+    AppState &m_state;
+    BrowserServices m_services;
     DesignSurface *m_surface = nullptr;
 };

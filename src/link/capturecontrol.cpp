@@ -7,6 +7,7 @@
 #include "link/halvoserial.h"
 #include "link/protocol.h"
 #include "ui/clock.h"
+#include "ui/controlevents.h"
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
 #include "ui/picturebox.h"
@@ -29,12 +30,7 @@ const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
 CaptureControl::CaptureControl(AppState &state, MainControls &controls, CaptureServices services)
     : m_state(state), m_ui(controls), m_services(std::move(services))
 {
-    for (int i = 0; i < kGridTimingOptions; ++i) {
-        QObject::connect(controls.picrate[i], &QRadioButton::toggled, controls.picrate[i], [this, i](bool on) {
-            if (on)
-                picrate_Click(i);
-        });
-    }
+    onOptionSelected(controls.picrate, [this](int i) { picrate_Click(i); });
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });

@@ -3,42 +3,19 @@
 #include "app/appstate.h"
 #include "app/maincontrols.h"
 #include "link/frontend.h"
+#include "ui/controlevents.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
 
-namespace {
-
-// Options report a click only for the option that became selected.
-template <typename Button, std::size_t N, typename Handler>
-void onSelected(const std::array<Button *, N> &buttons, Handler handler)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        QObject::connect(buttons[i], &Button::toggled, buttons[i], [handler, i](bool on) {
-            if (on)
-                handler(int(i));
-        });
-    }
-}
-
-// Check boxes report every change of state.
-template <std::size_t N, typename Handler>
-void onToggled(const std::array<QCheckBox *, N> &boxes, Handler handler)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        QObject::connect(boxes[i], &QCheckBox::toggled, boxes[i], [handler, i] { handler(int(i)); });
-}
-
-} // namespace
-
 FrontEndControls::FrontEndControls(AppState &state, MainControls &controls) : m_state(state), m_controls(controls)
 {
-    onToggled(controls.AC, [this](int i) { AC_Click(i); });
-    onToggled(controls.ATN, [this](int i) { ATN_Click(i); });
-    onSelected(controls.Gain1, [this](int i) { Gain1_Click(i); });
-    onSelected(controls.Gain2, [this](int i) { Gain2_Click(i); });
-    onSelected(controls.bias1, [this](int i) { bias1_Click(i); });
-    onSelected(controls.Bias2, [this](int i) { Bias2_Click(i); });
+    onBoxToggled(controls.AC, [this](int i) { AC_Click(i); });
+    onBoxToggled(controls.ATN, [this](int i) { ATN_Click(i); });
+    onOptionSelected(controls.Gain1, [this](int i) { Gain1_Click(i); });
+    onOptionSelected(controls.Gain2, [this](int i) { Gain2_Click(i); });
+    onOptionSelected(controls.bias1, [this](int i) { bias1_Click(i); });
+    onOptionSelected(controls.Bias2, [this](int i) { Bias2_Click(i); });
 }
 
 void FrontEndControls::ChangeReg()

@@ -52,8 +52,8 @@ const std::array<QString, 5> &TracoryToolBox::speedEntries()
     return kEntries;
 }
 
-TracoryToolBox::TracoryToolBox(AppState &state, SharedZoom &zoom, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_state(state)
+TracoryToolBox::TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxServices services, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("TracoryToolBox"));
     setWindowTitle(QStringLiteral("Tracory ToolBox 01AUG05"));

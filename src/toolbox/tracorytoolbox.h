@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolbox/toolboxservices.h"
+
 #include <QWidget>
 
 #include <array>
@@ -17,7 +19,7 @@ class TracoryToolBox : public QWidget
 {
     Q_OBJECT
 public:
-    TracoryToolBox(AppState &state, SharedZoom &zoom, QWidget *parent = nullptr);
+    TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxServices services, QWidget *parent = nullptr);
 
     QComboBox *Combo1 = nullptr;                 // serial speed
     std::array<QRadioButton *, 2> Port{};        // "Com1", "Com2"
@@ -30,5 +32,6 @@ private:
     void Port_Click(int index);
 
     AppState &m_state;
+    ToolBoxServices m_services;
     DesignSurface *m_surface = nullptr;
 };

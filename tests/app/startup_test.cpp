@@ -346,7 +346,7 @@ TEST(StartupFailures, AToolBoxThatCannotBeLoadedEndsTheProgram)
 {
     CurrentFolder folder;
     AppHarness h;
-    h.makeToolBox = [](AppState &, SharedZoom &) { return std::unique_ptr<TracoryToolBox>(); };
+    h.makeToolBox = [](AppState &, SharedZoom &, ToolBoxServices) { return std::unique_ptr<TracoryToolBox>(); };
     QSignalSpy ended(&h.make(), &Tracory::programEnded);
     expectEndedNaming(h, h.load(), kUnknownProblem);
     EXPECT_EQ(ended.count(), 1);
@@ -398,7 +398,9 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
         {"a browser that cannot be loaded",
          [](CurrentFolder &f, AppHarness &h) {
              writeLaterRunFiles(f);
-             h.makeDir = [](const Volumes &, SharedZoom &) { return std::unique_ptr<TracoryDir>(); };
+             h.makeDir = [](AppState &, const Volumes &, SharedZoom &, BrowserServices) {
+                 return std::unique_ptr<TracoryDir>();
+             };
          },
          QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  /")},
     };

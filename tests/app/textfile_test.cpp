@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 TEST(TextLines, SplitsAtEveryLineEnd)
 {
@@ -91,15 +89,12 @@ TEST(TextFiles, AFullDiskLeavesTheOldFileAsItWas)
     const QByteArray old = "the settings as they were\r\n";
     folder.write(QStringLiteral("settings.txt"), old);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const MaybeFailure failure = replaceFile(folder.file(QStringLiteral("settings.txt")), QByteArray(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    MaybeFailure failure;
+    {
+        const FileSizeLimit fullDisk(64);
+        ASSERT_TRUE(fullDisk.active());
+        failure = replaceFile(folder.file(QStringLiteral("settings.txt")), QByteArray(4096, 'x'));
+    }
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->number, 61);

@@ -267,6 +267,8 @@ TEST_F(PlotScopeWindow, ShortBufferDrawsOnlyWhatItHolds)
 {
     state.ChanData[0] = samples(400, trigger300);
     state.ChanData[1] = samples(10, ramp);
+    // The slider's range follows full captures; a short file can still leave it far right.
+    ui.StartSlider1->setMaximum(4096);
     ui.StartSlider1->setValue(95);
     PlotScope(state, ui);
     EXPECT_EQ(state.TraceStart, 300);

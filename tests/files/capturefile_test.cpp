@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -256,16 +254,14 @@ TEST(RecordingFile, AFullDiskKeepsTheWholeRecordsAndClosesTheFile)
     RecordingFile recording;
     ASSERT_FALSE(recording.create(path));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = kRecordBytes + 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const MaybeFailure first = recording.append(patternBytes(kCaptureBytes, 0));
-    const MaybeFailure second = recording.append(patternBytes(kCaptureBytes, 1));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    MaybeFailure first;
+    MaybeFailure second;
+    {
+        const FileSizeLimit fullDisk(kRecordBytes + 1000);
+        ASSERT_TRUE(fullDisk.active());
+        first = recording.append(patternBytes(kCaptureBytes, 0));
+        second = recording.append(patternBytes(kCaptureBytes, 1));
+    }
 
     EXPECT_FALSE(first);
     ASSERT_TRUE(second);

@@ -21,9 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <ctime>
-#include <sys/resource.h>
 
 namespace {
 
@@ -227,17 +225,13 @@ TEST_F(ScriptedCapture, AFullDiskKeepsTheWholeRecordsAndStops)
 {
     capture().SaveMode_Click();
     capture().Start();
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 2 * 4098 + 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     h.messenger.clear();
-    for (int cycle = 0; cycle < 3 && capture().isCapturing(); ++cycle)
-        capture().GetPICdata();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit fullDisk(2 * 4098 + 100);
+        ASSERT_TRUE(fullDisk.active());
+        for (int cycle = 0; cycle < 3 && capture().isCapturing(); ++cycle)
+            capture().GetPICdata();
+    }
 
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_EQ(QFileInfo(recordingPath()).size(), 2 * 4098);

@@ -1,0 +1,292 @@
+#include "display/displaypaths.h"
+
+#include "app/appstate.h"
+#include "app/maincontrols.h"
+#include "display/startrange.h"
+#include "ui/colour.h"
+#include "ui/controlevents.h"
+#include "ui/designsurface.h"
+#include "ui/formbuilder.h"
+#include "ui/linecontrol.h"
+#include "ui/picturebox.h"
+#include "ui/startslider.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+constexpr std::int32_t kGreen = 0x0000FF00;
+
+} // namespace
+
+DisplayPaths::DisplayPaths(AppState &state, MainControls &controls, DisplayPathServices services)
+    : m_state(state), m_ui(controls), m_services(std::move(services))
+{
+    onOptionSelected(controls.PathFunction, [this](int i) { PathFunction_Click(i); });
+    onOptionSelected(controls.SyncDir, [this](int i) { SyncDir_Click(i); });
+    onOptionSelected(controls.SyncChannel, [this](int i) { SyncChannel_Click(i); });
+    QObject::connect(controls.GridOn, &QPushButton::toggled, controls.GridOn, [this] { GridOn_Click(); });
+    QObject::connect(controls.Sync, &QPushButton::toggled, controls.Sync, [this] { Sync_Click(); });
+    QObject::connect(controls.WidthScroll, &QScrollBar::valueChanged, controls.WidthScroll,
+                     [this] { WidthScroll_Change(); });
+    QObject::connect(controls.WidthReset, &QPushButton::clicked, controls.WidthReset, [this] { WidthReset_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        QObject::connect(controls.Offset[i], &QScrollBar::valueChanged, controls.Offset[i],
+                         [this, i] { Offset_Change(i); });
+    }
+    QObject::connect(controls.ResetOffset, &QPushButton::clicked, controls.ResetOffset,
+                     [this] { ResetOffset_Click(); });
+    QObject::connect(controls.SyncTrig, &QScrollBar::valueChanged, controls.SyncTrig, [this] { SyncTrig_Change(); });
+    QObject::connect(controls.RefreshIt, &QPushButton::clicked, controls.RefreshIt, [this] { RefreshIt_Click(); });
+    QObject::connect(controls.StartSlider1, &StartSlider::clicked, controls.StartSlider1,
+                     [this] { StartSlider1_Click(); });
+    // The window the slider may move over depends on the grid timing too.
+    for (QRadioButton *timing : controls.picrate)
+        QObject::connect(timing, &QRadioButton::toggled, timing, [this] { updateStartSliderRange(); });
+}
+
+void DisplayPaths::PathFunction_Click(int index)
+{
+    m_state.Mode = index;
+    m_ui.WidthScroll->setValue(m_state.ScaleCalib[index]);
+    m_state.DisplayPath = index;
+    m_ui.FileClass->clear();
+    switch (index) {
+    case 0: showScope(); break;
+    case 1: showSpectrum(); break;
+    case 2: showDigital(); break;
+    default: break;
+    }
+    updateStartSliderRange();
+}
+
+void DisplayPaths::showScope()
+{
+    DesignSurface &s = *m_ui.surface;
+    leaveTwoMilliseconds();
+    m_ui.Picture5->hide();
+    m_ui.Label16->show();
+    m_ui.Label17->hide();
+    m_ui.Label18->hide();
+    m_ui.SpecialNote->show();
+    m_ui.Picture1->cls();
+    m_ui.Offset[0]->show();
+    m_ui.GridOn->show();
+    m_ui.Text1->hide();
+    m_ui.Text4->hide();
+    m_state.RegChanged = 1;
+    m_services.changeReg();
+    s.setWidth(m_ui.Picture1, 9255);
+    s.setLeft(m_ui.Picture1, 2400);
+    placeStartSliderUnder(m_ui.Picture1);
+    m_ui.StartSlider1->setValue(0);
+    m_ui.StartSlider1->show();
+    m_ui.Picture1->show();
+    s.setHeight(m_ui.Picture1, 6375);
+    m_ui.Picture1->setScaleHeight(256);
+    m_ui.Picture3->hide();
+    m_ui.GridOn->setChecked(true);
+    m_ui.ToolBox->show();
+    showDigitalStrips(false);
+    m_ui.Label1->show();
+    m_ui.Line3->setY1(m_ui.SyncTrig->value() + 2);
+    m_ui.Line3->setY2(m_ui.SyncTrig->value() + 2);
+    m_ui.SyncTrig->show();
+    m_ui.Picture2->show();
+    showChannelOneReadings(true);
+    m_ui.Frame3->show();
+    for (LineControl *tick : m_ui.TimingDig)
+        tick->setVisible(false);
+    m_ui.picrate[5]->hide();
+}
+
+void DisplayPaths::showSpectrum()
+{
+    DesignSurface &s = *m_ui.surface;
+    m_ui.StartSlider1->setValue(0);
+    m_ui.StartSlider1->hide();
+    m_ui.Label16->hide();
+    m_ui.Label17->hide();
+    m_ui.Label18->show();
+    m_ui.SpecialNote->show();
+    m_ui.Picture1->cls();
+    m_ui.Offset[0]->show();
+    m_ui.GridOn->hide();
+    m_ui.Text1->show();
+    m_state.RegChanged = 1;
+    m_services.changeReg();
+    s.setWidth(m_ui.Picture1, 10100);
+    s.setLeft(m_ui.Picture1, 1560);
+    m_ui.Picture1->show();
+    s.setLeft(m_ui.Picture3, 1560);
+    s.setWidth(m_ui.Picture3, 10100);
+    s.setHeight(m_ui.Picture1, 1275);
+    m_ui.Picture1->setScaleHeight(270);
+    m_ui.Picture3->show();
+    m_ui.GridOn->setChecked(false);
+    m_ui.GridOn->hide();
+    m_ui.Chan[1]->setChecked(false);
+    m_ui.Chan[0]->setChecked(true);
+    m_ui.ToolBox->hide();
+    showDigitalStrips(false);
+    m_ui.Picture2->hide();
+    m_ui.Label1->hide();
+    showChannelOneReadings(true);
+    m_ui.Frame3->hide();
+    m_ui.SyncTrig->hide();
+    for (LineControl *tick : m_ui.TimingDig)
+        tick->setVisible(false);
+    leaveTwoMilliseconds();
+    m_ui.picrate[5]->hide();
+    m_ui.Picture5->show();
+    m_ui.Picture5->repaint();
+    if (m_services.drawTicks)
+        m_services.drawTicks();
+}
+
+void DisplayPaths::showDigital()
+{
+    DesignSurface &s = *m_ui.surface;
+    m_ui.Picture5->hide();
+    m_state.ChansOn = 128;
+    m_ui.Label16->show();
+    m_ui.Label17->hide();
+    for (QWidget *w : {static_cast<QWidget *>(m_ui.SpecialNote), static_cast<QWidget *>(m_ui.Offset[0]),
+                       static_cast<QWidget *>(m_ui.GridOn), static_cast<QWidget *>(m_ui.Text1),
+                       static_cast<QWidget *>(m_ui.Text4), static_cast<QWidget *>(m_ui.Picture1),
+                       static_cast<QWidget *>(m_ui.Picture3)})
+        w->hide();
+    for (PictureBox *strip : m_ui.Picture4) {
+        s.setLeft(strip, 200);
+        s.setWidth(strip, 11264);
+    }
+    showDigitalStrips(true);
+    placeStartSliderUnder(m_ui.Picture4[0]);
+    m_ui.StartSlider1->setValue(0);
+    m_ui.StartSlider1->show();
+    m_ui.SyncTrig->hide();
+    m_ui.Picture2->hide();
+    m_ui.Label1->hide();
+    m_ui.ToolBox->hide();
+    m_ui.Chan[1]->setChecked(false);
+    showChannelOneReadings(false);
+    for (LineControl *tick : m_ui.TimingDig)
+        tick->setVisible(true);
+    m_ui.picrate[5]->show();
+    m_ui.Frame3->hide();
+    m_state.RegChanged = 1;
+    m_services.changeReg();
+}
+
+void DisplayPaths::leaveTwoMilliseconds()
+{
+    if (m_ui.picrate[5]->isChecked())
+        m_ui.picrate[4]->setChecked(true);
+}
+
+void DisplayPaths::showChannelOneReadings(bool shown)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_ui.Max[0]), static_cast<QWidget *>(m_ui.Min[0]),
+                       static_cast<QWidget *>(m_ui.Peak[0]), static_cast<QWidget *>(m_ui.Label10),
+                       static_cast<QWidget *>(m_ui.Label11), static_cast<QWidget *>(m_ui.Label12),
+                       static_cast<QWidget *>(m_ui.PeakOn)})
+        w->setVisible(shown);
+}
+
+void DisplayPaths::showDigitalStrips(bool shown)
+{
+    for (int b = 0; b < 8; ++b) {
+        m_ui.Picture4[b]->setVisible(shown);
+        m_ui.BitLabel[b]->setVisible(shown);
+    }
+}
+
+void DisplayPaths::placeStartSliderUnder(const QWidget *area)
+{
+    DesignSurface &s = *m_ui.surface;
+    const QRectF place = s.twipsGeometry(area);
+    s.setLeft(m_ui.StartSlider1, place.left());
+    s.setWidth(m_ui.StartSlider1, place.width());
+}
+
+void DisplayPaths::updateStartSliderRange()
+{
+    m_ui.StartSlider1->setMaximum(
+        startSliderMaximum(m_state.Mode, m_state.PicRate, int(m_state.ChanData[0].size())));
+}
+
+void DisplayPaths::GridOn_Click()
+{
+    const bool shown = m_ui.GridOn->isChecked();
+    for (int i = 0; i <= 10; ++i) {
+        m_ui.Line1[i]->setVisible(shown);
+        m_ui.Timing[i]->setVisible(shown);
+    }
+}
+
+void DisplayPaths::WidthScroll_Change()
+{
+    m_ui.Label8->setText(QString::number(m_ui.WidthScroll->value()));
+}
+
+void DisplayPaths::WidthReset_Click()
+{
+    m_ui.WidthScroll->setValue(m_state.ScaleCalib[0]);
+    m_ui.Label8->setText(QString::number(m_ui.WidthScroll->value()));
+}
+
+void DisplayPaths::Offset_Change(int index)
+{
+    m_state.PCOffset[index] = m_ui.Offset[index]->value() - 128;
+}
+
+void DisplayPaths::ResetOffset_Click()
+{
+    for (QScrollBar *bar : m_ui.Offset)
+        bar->setValue(128);
+}
+
+void DisplayPaths::Sync_Click()
+{
+    setBackColour(m_ui.Sync, m_ui.Sync->isChecked() ? kGreen : kButtonFace);
+}
+
+void DisplayPaths::SyncDir_Click(int index)
+{
+    setBackColour(m_ui.SyncDir[index], kGreen);
+    setBackColour(m_ui.SyncDir[1 - index], kButtonFace);
+}
+
+void DisplayPaths::SyncChannel_Click(int index)
+{
+    m_state.SyncChan = index;
+}
+
+void DisplayPaths::SyncTrig_Change()
+{
+    const double y = m_ui.SyncTrig->value() + 2;
+    m_ui.Line3->setVisible(false);
+    m_ui.Line3->setY1(y);
+    m_ui.Line3->setY2(y);
+    m_ui.Line3->setVisible(true);
+}
+
+void DisplayPaths::RefreshIt_Click()
+{
+    if (m_state.Mode == 0 || m_state.Mode == 1) {
+        if (m_services.plotScope)
+            m_services.plotScope();
+    } else if (m_state.Mode == 2 && m_services.plotDigital) {
+        m_services.plotDigital();
+    }
+}
+
+void DisplayPaths::StartSlider1_Click()
+{
+    m_ui.StartIt->setFocus();
+}

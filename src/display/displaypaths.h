@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+struct AppState;
+struct MainControls;
+
+// What the path switch and the view controls call in other subsystems.
+struct DisplayPathServices
+{
+    std::function<void()> changeReg;
+    std::function<void()> plotScope;
+    std::function<void()> plotDigital;
+    std::function<void()> drawTicks; // the spectrum's tick strip
+};
+
+// The three display paths (Scope, Spectrum, Digital) and the view controls:
+// grid, width, offsets, trigger, Refresh and the start slider. The handlers
+// change settings and controls; only Refresh and the tick strip draw.
+class DisplayPaths
+{
+public:
+    DisplayPaths(AppState &state, MainControls &controls, DisplayPathServices services);
+
+    void PathFunction_Click(int index);
+    void GridOn_Click();
+    void WidthScroll_Change();
+    void WidthReset_Click();
+    void Offset_Change(int index);
+    void ResetOffset_Click();
+    void Sync_Click();
+    void SyncDir_Click(int index);
+    void SyncChannel_Click(int index);
+    void SyncTrig_Change();
+    void RefreshIt_Click();
+    void StartSlider1_Click();
+
+    // The start slider's range for the path and grid timing in force.
+    void updateStartSliderRange();
+
+private:
+    void showScope();
+    void showSpectrum();
+    void showDigital();
+    // "2ms" is only offered in the Digital path.
+    void leaveTwoMilliseconds();
+    void showChannelOneReadings(bool shown);
+    void showDigitalStrips(bool shown);
+    void placeStartSliderUnder(const QWidget *area);
+
+    AppState &m_state;
+    MainControls &m_ui;
+    DisplayPathServices m_services;
+};
