@@ -67,9 +67,20 @@ Tracory::LoadOutcome Tracory::load()
 
 bool Tracory::loadToolBox()
 {
+    if (m_toolBox)
+        return true;
+    m_toolBox = m_services.makeToolBox(m_state, m_zoom, toolBoxServices());
     if (!m_toolBox)
-        m_toolBox = m_services.makeToolBox(m_state, m_zoom, toolBoxServices());
-    return m_toolBox != nullptr;
+        return false;
+    // Exit or closing discards the window; the next opening builds it afresh.
+    connect(m_toolBox.get(), &TracoryToolBox::closed, this, [this] { m_toolBox.release()->deleteLater(); });
+    return true;
+}
+
+void Tracory::ToolBox_Click()
+{
+    if (loadToolBox())
+        m_toolBox->open();
 }
 
 bool Tracory::loadDir()
@@ -84,6 +95,8 @@ ToolBoxServices Tracory::toolBoxServices()
     ToolBoxServices s;
     s.messenger = &m_services.messenger;
     s.serial = m_toolBoxSerial;
+    s.mainSerial = m_serial;
+    s.toolState = &m_toolBoxState;
     s.main = &m_main->controls();
     s.saveSettings = [this] { return SaveSettings(); };
     s.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
@@ -139,6 +152,7 @@ void Tracory::wireMainWindow()
     m_displayPaths = std::make_unique<DisplayPaths>(m_state, ui, std::move(paths));
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
+    connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);
     connect(m_main.get(), &TracoryMain::unloading, this, &Tracory::unload);
 }
 

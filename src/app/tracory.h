@@ -110,6 +110,7 @@ private:
     void wireMainWindow();
     void SpecialNote_Click();
     void Calib_Click();
+    void ToolBox_Click();
 
     TracoryServices m_services;
     std::unique_ptr<Volumes> m_ownVolumes;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<TracoryMain> m_main;
     std::unique_ptr<TracoryShowError> m_showError;
     std::unique_ptr<TracoryToolBox> m_toolBox;
+    ToolBoxState m_toolBoxState; // outlives the tool box, which every closing discards
     std::unique_ptr<TracoryDir> m_dir;
     std::unique_ptr<HalvoSerial> m_ownSerial;
     HalvoSerial *m_serial = nullptr;

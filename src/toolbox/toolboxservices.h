@@ -8,11 +8,24 @@ class HalvoSerial;
 class Messenger;
 struct MainControls;
 
+// The tool box's program-wide variables. They outlive the window, which is
+// discarded at every closing and built afresh at the next opening.
+struct ToolBoxState
+{
+    int ToolTarget = 0; // colour target: 0 channel 1, 1 channel 2, 2 the screen
+    int BiasRange = 0;  // the BiasValue row the bias slider edits: 0 "+5V", 1 "+/-5V"
+    int BaudCode = 0;   // code byte of the last speed found for the unit's baud change
+};
+
 // What the tool box needs from the rest of the program.
 struct ToolBoxServices
 {
     Messenger *messenger = nullptr;
     HalvoSerial *serial = nullptr;  // the tool box's own serial control, for the unit's baud change
+    // The main window's serial control, to tell which port a running capture
+    // holds. Null: a capture is taken to hold the port in ComPort.
+    const HalvoSerial *mainSerial = nullptr;
+    ToolBoxState *toolState = nullptr; // null: the window keeps its own, lost when it is discarded
     MainControls *main = nullptr;   // the main window, whose colours the palette sets
     std::function<MaybeFailure()> saveSettings;
     std::function<void(const Failure &)> reportSettingsFailure;

@@ -112,7 +112,8 @@ void setBackColour(QWidget *control, std::int32_t colour)
         return;
     }
     QPalette palette = control->palette();
-    const QColor c = colourFromValue(colour, palette);
+    // A desktop colour is the desktop's, not what this control was painted last.
+    const QColor c = colourFromValue(colour);
     palette.setColor(QPalette::Window, c);
     palette.setColor(QPalette::Button, c);
     palette.setColor(QPalette::Base, c);
@@ -124,7 +125,7 @@ void setBackColour(QWidget *control, std::int32_t colour)
 void setForeColour(QWidget *control, std::int32_t colour)
 {
     QPalette palette = control->palette();
-    const QColor c = colourFromValue(colour, palette);
+    const QColor c = colourFromValue(colour);
     palette.setColor(QPalette::WindowText, c);
     palette.setColor(QPalette::ButtonText, c);
     palette.setColor(QPalette::Text, c);

@@ -4,6 +4,7 @@
 #include "app/tracoryshowerror.h"
 #include "emulatorprocess.h"
 #include "files/capturefile.h"
+#include "display/spectrumdisplay.h"
 #include "link/capturecontrol.h"
 #include "link/qtserial.h"
 #include "scriptedserial.h"
@@ -340,4 +341,62 @@ TEST_F(EmulatedCapture, AHangUpMidCaptureIsReportedOnceAndLeavesTheProgramIdle)
     const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuSeconds, 0.1);
     EXPECT_EQ(h.messenger.beeps(), 1);
+}
+
+TEST_F(ScriptedCapture, EachPathSendsItsModeByte)
+{
+    for (int path : {1, 2, 0}) {
+        SCOPED_TRACE(path);
+        ui().PathFunction[path]->setChecked(true);
+        serial.sent.clear();
+        capture().Start();
+        capture().GetPICdata();
+        capture().Stop();
+        ASSERT_GE(serial.sent.size(), 7);
+        EXPECT_EQ(serial.sent.at(6), char(path));
+    }
+}
+
+TEST_F(EmulatedCapture, TheSpectrumPathShowsTheUnitsThreeTones)
+{
+    start();
+    h.app->main().controls().PathFunction[1]->setChecked(true);
+    capture().Start();
+    for (int cycle = 0; cycle < 3 && state().ChanData[0].size() != 2048; ++cycle)
+        capture().Timer1_Timer();
+    capture().Stop();
+    ASSERT_EQ(state().ChanData[0].size(), 2048);
+    // The unit answers mode 1 with tones at 5, 12.5 and 30 kHz, sampled at
+    // 200 kHz: bins 25.6, 64 and 153.6 of 1024.
+    const auto &mag = h.app->spectrum().work().FFTMag;
+    auto peakNear = [&](int bin) {
+        double best = 0;
+        for (int b = bin - 2; b <= bin + 2; ++b)
+            best = std::max(best, mag[b + 1]);
+        return best;
+    };
+    double floor = 0;
+    for (int b = 80; b < 140; ++b)
+        floor = std::max(floor, mag[b + 1]);
+    for (int bin : {26, 64, 154})
+        EXPECT_GT(peakNear(bin), 10 * floor) << bin;
+    EXPECT_FALSE(h.app->main().controls().Picture3->drawnLines().empty());
+}
+
+TEST_F(EmulatedCapture, TheDigitalPathFetchesEightLines)
+{
+    start();
+    h.app->main().controls().PathFunction[2]->setChecked(true);
+    capture().Start();
+    for (int cycle = 0; cycle < 3 && state().ChanData[0].size() != 4096; ++cycle)
+        capture().Timer1_Timer();
+    capture().Stop();
+    ASSERT_EQ(state().ChanData[0].size(), 4096);
+    EXPECT_TRUE(state().ChanData[1].isEmpty());
+    // Bits 0 to 3 count samples: the unit took the mode byte 2.
+    const QByteArray &s = state().ChanData[0];
+    for (int i = 1; i < 64; ++i)
+        EXPECT_EQ((s[i] & 0x0F), ((s[i - 1] + 1) & 0x0F)) << i;
+    for (PictureBox *strip : h.app->main().controls().Picture4)
+        EXPECT_FALSE(strip->drawnLines().empty());
 }

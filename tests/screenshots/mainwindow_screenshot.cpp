@@ -7,6 +7,7 @@
 #include <iostream>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -64,6 +65,48 @@ TEST(Screenshot, MainWindowAfterStartup)
     EXPECT_EQ(main.width(), main.screen()->availableGeometry().width());
     EXPECT_GT(countPixels(shot, qRgb(255, 255, 255)), shot.width() * shot.height() / 20);
     EXPECT_GT(countPixels(shot, qRgb(0x80, 0xFF, 0xFF)), 500);
+}
+
+namespace {
+
+// The main window in a display path, with live captures from the emulated
+// unit, in colours that can be counted: channel 1 red, channel 2 blue.
+QImage livePath(int path, const char *file, int wantedBytes)
+{
+    QImage shot;
+    CurrentFolder folder;
+    folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 07-07-2007 14:03:59\r\n");
+    EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--no-pacing"});
+    EXPECT_TRUE(emulator.isReady());
+    AppHarness h;
+    EXPECT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    h.app->state().ChanColour = {0x000000FF, 0x00FF0000, 0x00FFFFFF};
+    TracoryMain &main = h.app->main();
+    main.controls().PathFunction[path]->setChecked(true);
+    main.showFillingScreen();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.controls().StartIt->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.app->state().ChanData[0].size() == wantedBytes; }, 10000));
+    QTest::qWait(300);
+    shot = grabScreen(main);
+    main.controls().StartIt->click();
+    saveShot(shot, file);
+    EXPECT_TRUE(h.messenger.messages().empty());
+    return shot;
+}
+
+} // namespace
+
+TEST(Screenshot, SpectrumWithLiveCaptures)
+{
+    const QImage shot = livePath(1, "spectrum-live.png", 2048);
+    EXPECT_GT(countPixels(shot, qRgb(255, 0, 0)), 300); // the spectrum and its time strip
+}
+
+TEST(Screenshot, DigitalWithLiveCaptures)
+{
+    const QImage shot = livePath(2, "digital-live.png", 4096);
+    EXPECT_GT(countPixels(shot, qRgb(255, 0, 0)), 2000); // eight red step traces
 }
 
 // The Scope path with live captures from the emulated unit, in colours that
