@@ -18,6 +18,8 @@
 #include "ui/messenger.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -119,6 +121,8 @@ BrowserServices Tracory::browserServices()
     s.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
     s.analysis = [this] { m_spectrum->Analysis(); };
     s.plotDigital = [this] { m_digital->PlotDigital(); };
+    // The desktop's viewer gets the file as an argument; no shell is involved.
+    s.showTextFile = [](const QString &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     return s;
 }
 
@@ -153,6 +157,10 @@ void Tracory::wireMainWindow()
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
     connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);
+    connect(ui.DirRoute, &QPushButton::clicked, this, [this] {
+        if (loadDir())
+            m_dir->DirRoute_Click();
+    });
     connect(m_main.get(), &TracoryMain::unloading, this, &Tracory::unload);
 }
 

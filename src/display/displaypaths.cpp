@@ -12,6 +12,8 @@
 #include "ui/startslider.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,8 +218,11 @@ void DisplayPaths::placeStartSliderUnder(const QWidget *area)
 
 void DisplayPaths::updateStartSliderRange()
 {
-    m_ui.StartSlider1->setMaximum(
-        startSliderMaximum(m_state.Mode, m_state.PicRate, int(m_state.ChanData[0].size())));
+    const int maximum = startSliderMaximum(m_state.Mode, m_state.PicRate, int(m_state.ChanData[0].size()));
+    m_ui.StartSlider1->setMaximum(maximum);
+    // Ten steps over the range, for the ticks and for a click on the track.
+    m_ui.StartSlider1->setPageStep(std::max(1, maximum / 10));
+    m_ui.StartSlider1->setTickInterval(std::max(1, maximum / 10));
 }
 
 void DisplayPaths::GridOn_Click()

@@ -22,6 +22,9 @@ QFont DesignSurface::fontAt(double points) const
     // Pixels, not points: the boxes are sized in pixels of 96 to the inch,
     // and the text must fit them whatever the screen's own resolution.
     font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0 * m_zoom))));
+    // The desktop's sans-serif runs wider than the narrow face the boxes
+    // were measured for; a little condensing keeps every caption inside.
+    font.setStretch(88);
     return font;
 }
 

@@ -11,7 +11,8 @@ FolderList::FolderList(QWidget *parent) : QListWidget(parent), m_path(QDir::curr
 {
     refresh();
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        setPath(item->data(kPathRole).toString());
+        if (const MaybeFailure failure = setPath(item->data(kPathRole).toString()))
+            Q_EMIT moveFailed(*failure);
     });
 }
 
@@ -24,6 +25,8 @@ MaybeFailure FolderList::setPath(const QString &path)
         return failureOf(FailureNumber::kPathNotFound);
     if (!info.isDir())
         return failureOf(FailureNumber::kPathNotFound);
+    if (!QDir(path).isReadable())
+        return failureOf(FailureNumber::kPermissionDenied);
     const QString clean = QDir::cleanPath(info.absoluteFilePath());
     if (clean == m_path)
         return std::nullopt;
