@@ -85,6 +85,16 @@ Tracory::LoadOutcome AppHarness::load()
     return make().load();
 }
 
+QByteArray ExactBuffers::make(int length, const Wave &wave)
+{
+    if (length == 0)
+        return {};
+    auto &bytes = m_store.emplace_back(std::make_unique<char[]>(length));
+    for (int p = 1; p <= length; ++p)
+        bytes[p - 1] = char(wave(p));
+    return QByteArray::fromRawData(bytes.get(), length);
+}
+
 QByteArray defaultSettingsFile()
 {
     QFile file(QStringLiteral(TRACORY_TEST_DATA "/default-settings.txt"));

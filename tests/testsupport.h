@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // A fresh temporary folder that is the current folder while the object lives.
 class CurrentFolder
@@ -80,6 +81,19 @@ struct AppHarness
     HalvoSerial *toolBoxSerial = nullptr;
     std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
     std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
+};
+
+// Sample buffers that own exactly their bytes and nothing after them (a
+// QByteArray of its own keeps a terminator past its end), so that under the
+// address sanitizer a read past the end is reported, not silently answered.
+using Wave = std::function<int(int position)>; // the sample at a position counted from 1
+class ExactBuffers
+{
+public:
+    QByteArray make(int length, const Wave &wave);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_store;
 };
 
 // The default settings file, byte for byte.

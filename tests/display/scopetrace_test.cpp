@@ -1,4 +1,5 @@
 #include "display/scopetrace.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,6 @@ void PrintTo(const QPointF &p, std::ostream *os)
 
 namespace {
 
-using Wave = std::function<int(int position)>;
-
-// Buffers that own exactly their bytes and nothing after them (a QByteArray
-// of its own keeps a terminator past the end), so that under the address
-// sanitizer a read past the end is reported, not silently answered.
-class ExactBuffers
-{
-public:
-    QByteArray make(int length, const Wave &wave)
-    {
-        if (length == 0)
-            return {};
-        auto &bytes = m_store.emplace_back(std::make_unique<char[]>(length));
-        for (int p = 1; p <= length; ++p)
-            bytes[p - 1] = char(wave(p));
-        return QByteArray::fromRawData(bytes.get(), length);
-    }
-
-private:
-    std::vector<std::unique_ptr<char[]>> m_store;
-};
 
 int sampleAt(const QByteArray &buffer, int position)
 {

@@ -1,4 +1,5 @@
 #include "display/spectrum.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,6 @@
 
 namespace {
 
-using Wave = std::function<int(int position)>;
-
-// Buffers that own exactly their bytes and nothing after them, so that under
-// the address sanitizer a read past the end is reported.
-class ExactBuffers
-{
-public:
-    QByteArray make(int length, const Wave &wave)
-    {
-        if (length == 0)
-            return {};
-        auto &bytes = m_store.emplace_back(std::make_unique<char[]>(length));
-        for (int p = 1; p <= length; ++p)
-            bytes[p - 1] = char(wave(p));
-        return QByteArray::fromRawData(bytes.get(), length);
-    }
-
-private:
-    std::vector<std::unique_ptr<char[]>> m_store;
-};
 
 // A cosine of 64 periods per 1024 samples around 128, amplitude 100.
 int cosine64(int p)
