@@ -118,17 +118,32 @@ void PictureBox::paintEvent(QPaintEvent *)
     painter.setClipRect(QRectF(framePx, framePx, width() - 2 * framePx, height() - 2 * framePx));
     painter.translate(framePx, framePx);
 
+    // Runs of one colour go to the painter in one call: a digital picture
+    // holds up to 16000 segments.
     const double k = twipsToPixels(1.0, m_zoom);
-    std::int32_t penColour = m_drawn.empty() ? 0 : ~m_drawn.front().colour;
+    std::vector<QLineF> run;
+    run.reserve(m_drawn.size());
+    std::int32_t runColour = 0;
+    auto flush = [&] {
+        if (run.empty())
+            return;
+        painter.setPen(QPen(colourFromValue(runColour), 0));
+        painter.drawLines(run.data(), int(run.size()));
+        run.clear();
+    };
     for (const DrawnLine &d : m_drawn) {
-        if (d.colour != penColour) {
-            penColour = d.colour;
-            painter.setPen(QPen(colourFromValue(penColour), 0));
+        if (d.colour != runColour) {
+            flush();
+            runColour = d.colour;
         }
-        if (d.isPoint)
+        if (d.isPoint) {
+            flush();
+            painter.setPen(QPen(colourFromValue(runColour), 0));
             painter.drawPoint(d.from * k);
-        else
-            painter.drawLine(d.from * k, d.to * k);
+        } else {
+            run.emplace_back(d.from * k, d.to * k);
+        }
     }
+    flush();
     paintLineControls(painter, *this, m_zoom, QPointF());
 }
