@@ -27,16 +27,24 @@ Failure fileFailure(int savedErrno, const QString &path)
     return failureOf(FailureNumber::kPermissionDenied);
 }
 
+MaybeFailure refuseNonRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return std::nullopt;
+    if (info.isDir())
+        return failureOf(FailureNumber::kPathFileAccess);
+    return Failure{FailureNumber::kPathFileAccess,
+                   QStringLiteral("Not an ordinary file (a pipe, a device or a socket)")};
+}
+
 namespace {
 
 bool openForReading(QFile &file, MaybeFailure &failure)
 {
-    errno = 0;
-    // A folder opens "successfully" for reading on some platforms; it is not a file.
-    if (QFileInfo(file.fileName()).isDir()) {
-        failure = failureOf(FailureNumber::kPathFileAccess);
+    if ((failure = refuseNonRegularFile(file.fileName())))
         return false;
-    }
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         failure = fileFailure(errno, file.fileName());
         return false;
@@ -123,8 +131,8 @@ MaybeFailure probeReadable(const QString &path)
 
 MaybeFailure replaceFile(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
-        return failureOf(FailureNumber::kPathFileAccess);
+    if (auto refused = refuseNonRegularFile(path))
+        return refused;
 
     QSaveFile file(path);
     errno = 0;

@@ -21,6 +21,12 @@ struct TextLines
 // Reads at most maxLines lines of the file; the rest is never read.
 TextLines readTextLines(const QString &path, int maxLines);
 
+// A path that exists but is no regular file (a folder, a named pipe, a
+// device, a socket) is refused before anything opens it: opening a pipe
+// blocks until a writer comes, which may be never. A missing path passes, so
+// that opening it reports the missing file as usual.
+MaybeFailure refuseNonRegularFile(const QString &path);
+
 // Opens the file for reading and closes it again; the contents are not read.
 MaybeFailure probeReadable(const QString &path);
 

@@ -29,9 +29,8 @@ QString twoDigits(int value)
 
 MaybeFailure openForReading(QFile &file)
 {
-    // A folder can open "successfully" for reading; it is no capture file.
-    if (QFileInfo(file.fileName()).isDir())
-        return failureOf(FailureNumber::kPathFileAccess);
+    if (auto refused = refuseNonRegularFile(file.fileName()))
+        return refused;
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         return fileFailure(errno, file.fileName());
