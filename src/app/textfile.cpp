@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 // Qt reports only that an operation failed; the reason is in errno right
@@ -73,6 +74,75 @@ QList<QByteArray> splitLines(const QByteArray &bytes)
     return lines;
 }
 
+namespace {
+
+// Cuts a stream of bytes into lines in one pass over it. A line longer than
+// kMaxLineBytes keeps its first kMaxLineBytes bytes; the rest of it, up to its
+// line end, is skipped, so that neither time nor memory grows with the length
+// of one line.
+class LineSplitter
+{
+public:
+    LineSplitter(QList<QByteArray> &lines, int maxLines) : m_lines(lines), m_maxLines(maxLines) {}
+
+    bool full() const { return m_lines.size() >= m_maxLines; }
+
+    void feed(const char *data, qsizetype size)
+    {
+        const char *at = data;
+        const char *const end = data + size;
+        if (at < end && m_afterCr && *at == '\n')
+            ++at; // the LF of a CR LF split between two chunks
+        m_afterCr = false;
+        while (at < end && !full()) {
+            const char *lineEnd = std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });
+            append(at, lineEnd - at);
+            if (lineEnd == end)
+                return;
+            endLine();
+            at = lineEnd + 1;
+            if (*lineEnd == '\r') {
+                if (at == end)
+                    m_afterCr = true;
+                else if (*at == '\n')
+                    ++at;
+            }
+        }
+    }
+
+    // A last line without a line end counts too.
+    void finish()
+    {
+        if (m_inLine && !full())
+            endLine();
+    }
+
+private:
+    void append(const char *data, qsizetype size)
+    {
+        if (size == 0)
+            return;
+        m_inLine = true;
+        const qsizetype room = kMaxLineBytes - m_current.size();
+        m_current.append(data, std::min(size, room));
+    }
+
+    void endLine()
+    {
+        m_lines.append(m_current);
+        m_current.clear();
+        m_inLine = false;
+    }
+
+    QList<QByteArray> &m_lines;
+    const int m_maxLines;
+    QByteArray m_current;
+    bool m_inLine = false;
+    bool m_afterCr = false;
+};
+
+} // namespace
+
 TextLines readTextLines(const QString &path, int maxLines)
 {
     TextLines result;
@@ -82,40 +152,21 @@ TextLines readTextLines(const QString &path, int maxLines)
 
     // Read in chunks and stop as soon as enough lines are complete, so that a
     // huge file put in the place of a small one is never read whole.
-    constexpr qint64 kChunk = 16 * 1024;
-    QByteArray pending;
-    bool atEnd = false;
-    for (;;) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < pending.size() && result.lines.size() < maxLines; ++i) {
-            const char c = pending[i];
-            if (c != '\r' && c != '\n')
-                continue;
-            if (c == '\r' && i + 1 == pending.size() && !atEnd)
-                break; // its LF may start the next chunk
-            result.lines.append(pending.mid(start, i - start));
-            if (c == '\r' && i + 1 < pending.size() && pending[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-        pending.remove(0, start);
-        if (result.lines.size() >= maxLines)
-            break;
-        if (atEnd) {
-            if (!pending.isEmpty())
-                result.lines.append(pending);
-            break;
-        }
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    LineSplitter splitter(result.lines, maxLines);
+    while (!splitter.full()) {
         errno = 0;
-        const QByteArray chunk = file.read(kChunk);
-        if (chunk.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                result.failure = fileFailure(errno, path);
-                break;
-            }
-            atEnd = true;
+        const qint64 got = file.read(chunk.data(), kChunk);
+        if (got < 0) {
+            result.failure = fileFailure(errno, path);
+            return result;
         }
-        pending += chunk;
+        if (got == 0) {
+            splitter.finish();
+            break;
+        }
+        splitter.feed(chunk.constData(), got);
     }
     return result;
 }

@@ -18,6 +18,10 @@ struct TextLines
     MaybeFailure failure;      // set when the file could not be opened or read
 };
 
+// No line of these files is anywhere near this long; a longer one is cut to
+// its first kMaxLineBytes bytes when read.
+inline constexpr qsizetype kMaxLineBytes = 8 * 1024;
+
 // Reads at most maxLines lines of the file; the rest is never read.
 TextLines readTextLines(const QString &path, int maxLines);
 
