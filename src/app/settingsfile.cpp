@@ -1,6 +1,9 @@
 #include "app/settingsfile.h"
 
 #include "app/textfile.h"
+#include "app/unitspeeds.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +155,11 @@ MaybeFailure applyLine(SettingsRecord &r, int line, const QByteArray &text)
     case 1:
         if (!std::isfinite(v))
             return failureOf(FailureNumber::kOverflow);
+        // 0 (a line without a number) or a speed the unit does not have
+        // would open the port at no speed the unit can answer at.
+        if (!isUnitLineSpeed(v))
+            return Failure{FailureNumber::kInvalidValue,
+                           QStringLiteral("no speed the unit offers: 9600, 19200, 38400, 57600 or 115200")};
         r.Baudrate = v;
         return std::nullopt;
     // The port picks one of the tool box's two port options; any other
@@ -214,21 +222,86 @@ QByteArray formatSettings(const SettingsRecord &record)
 
 SettingsParse parseSettings(const QList<QByteArray> &lines, const SettingsRecord &inForce)
 {
-    SettingsParse parse{inForce, 0, std::nullopt};
+    SettingsParse parse{inForce, {}};
     for (int line = 1; line <= kSettingsLineCount; ++line) {
         if (line > lines.size()) {
-            parse.failure = failureOf(FailureNumber::kPastEndOfFile);
-            return parse;
+            parse.rejected.append({line, failureOf(FailureNumber::kPastEndOfFile)});
+            continue;
         }
+        // A field is set only when its line reads well as a whole.
         SettingsRecord next = parse.record;
-        if (auto failure = applyLine(next, line, lines[line - 1])) {
-            parse.failure = failure;
-            return parse;
-        }
-        parse.record = next;
-        parse.linesApplied = line;
+        if (auto failure = applyLine(next, line, lines[line - 1]))
+            parse.rejected.append({line, *failure});
+        else
+            parse.record = next;
     }
     return parse;
+}
+
+MaybeFailure SettingsParse::failure() const
+{
+    if (rejected.isEmpty())
+        return std::nullopt;
+    return rejected.front().failure;
+}
+
+QString describeLines(const QList<int> &lines)
+{
+    // Runs of consecutive lines, as "first to last".
+    QStringList runs;
+    for (qsizetype i = 0; i < lines.size();) {
+        qsizetype last = i;
+        while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1)
+            ++last;
+        if (last - i >= 2)
+            runs.append(QStringLiteral("%1 to %2").arg(lines[i]).arg(lines[last]));
+        else
+            for (qsizetype k = i; k <= last; ++k)
+                runs.append(QString::number(lines[k]));
+        i = last + 1;
+    }
+    const bool several = lines.size() > 1;
+    QString text = several ? QStringLiteral("lines ") : QStringLiteral("line ");
+    if (runs.size() == 1)
+        return text + runs.front();
+    return text + QStringList(runs.mid(0, runs.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+        + runs.back();
+}
+
+QString settingsBackupName(int attempt)
+{
+    const QString first = kSettingsFileName + QStringLiteral(".bak");
+    return attempt <= 1 ? first : first + QString::number(attempt);
+}
+
+QString rejectedSettingsNotice(const QList<RejectedLine> &rejected, const std::optional<QString> &backupName)
+{
+    // One clause per reason, in the order the reasons first appear.
+    QStringList reasons;
+    QList<QList<int>> linesByReason;
+    for (const RejectedLine &r : rejected) {
+        const qsizetype at = reasons.indexOf(r.failure.description);
+        if (at < 0) {
+            reasons.append(r.failure.description);
+            linesByReason.append(QList<int>{r.line});
+        } else {
+            linesByReason[at].append(r.line);
+        }
+    }
+    QStringList clauses;
+    for (qsizetype i = 0; i < reasons.size(); ++i)
+        clauses.append(describeLines(linesByReason[i]) + QStringLiteral(" (") + reasons[i] + QLatin1Char(')'));
+
+    const bool one = rejected.size() == 1;
+    QString text = QStringLiteral("Tracory could not accept ") + clauses.join(QStringLiteral("; "))
+        + QStringLiteral(" of ") + kSettingsFileName + QStringLiteral(". ")
+        + (one ? QStringLiteral("That setting takes its default value") : QStringLiteral("Those settings take their default values"))
+        + QStringLiteral("; every other setting is used as saved.");
+    if (backupName)
+        text += QStringLiteral("\r\rYour file as it was is kept as ") + *backupName + QLatin1Char('.');
+    else
+        text += QStringLiteral("\r\rYour file could not be copied aside, so it is left as it is until the settings are next saved.");
+    return text;
 }
 
 double leadingNumber(QByteArrayView line)
@@ -255,7 +328,19 @@ double leadingNumber(QByteArrayView line)
     }
     if (!seenDigit)
         return 0;
-    return number.toDouble(); // the C locale's point, whatever the user's locale
+    bool ok = false;
+    const double value = number.toDouble(&ok); // the C locale's point, whatever the user's locale
+    if (ok)
+        return value;
+    // The text is a well-formed number, so only its size can fail it: with a
+    // digit other than 0 before the point it is too large (an infinity, which
+    // no field takes), else too small (0).
+    const qsizetype point = number.indexOf('.');
+    const QByteArray whole = point < 0 ? number : number.left(point);
+    const bool tooLarge = std::any_of(whole.begin(), whole.end(), [](char c) { return c >= '1' && c <= '9'; });
+    if (!tooLarge)
+        return 0;
+    return number.startsWith('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 double roundHalfEven(double value)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +91,8 @@ Tracory::LoadOutcome Startup::run()
         if (!runRecoverable(step))
             return Tracory::LoadOutcome::Ended;
     }
+    if (m_settingsNotice)
+        m_app.messenger().showMessage(MessageIcon::Exclamation, *m_settingsNotice);
     welcome();
     return Tracory::LoadOutcome::Running;
 }
@@ -189,13 +192,41 @@ MaybeFailure Startup::readSettings()
     if (file.failure)
         return file.failure;
     const SettingsParse parse = parseSettings(file.lines, settingsInForce(state, ui));
-    // The items read so far are in force even when reading stopped early, so
-    // that the rewrite keeps them.
+    // The lines that read well are in force even when others did not, so that
+    // the rewrite keeps them.
     applySettingsRecord(parse.record, state, ui, *m_app.toolBox());
-    if (parse.failure)
-        return parse.failure;
-    finishSettingsRead(state, ui);
-    state.ErrorContext = StartupText::kUnknownProblem;
+    if (parse.rejected.isEmpty() || m_settingsNotice) {
+        if (auto failure = parse.failure())
+            return failure; // the rewritten file failed as well
+        finishSettingsRead(state, ui);
+        state.ErrorContext = StartupText::kUnknownProblem;
+        return std::nullopt;
+    }
+    // The user's file is copied aside before the rewrite replaces it. When it
+    // cannot be, it is not rewritten now: the lines that read well are in
+    // force and nothing of the user's is lost.
+    const std::optional<QString> backup = keepSettingsFileAside();
+    m_settingsNotice = rejectedSettingsNotice(parse.rejected, backup);
+    if (!backup) {
+        finishSettingsRead(state, ui);
+        state.ErrorContext = StartupText::kUnknownProblem;
+        return std::nullopt;
+    }
+    return parse.failure();
+}
+
+std::optional<QString> Startup::keepSettingsFileAside()
+{
+    const QString settings = inCurrentFolder(kSettingsFileName);
+    for (int attempt = 1; attempt <= 99; ++attempt) {
+        const QString name = settingsBackupName(attempt);
+        const QString path = inCurrentFolder(name);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        if (QFile::copy(settings, path))
+            return name;
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 

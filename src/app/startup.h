@@ -3,7 +3,10 @@
 #include "app/failure.h"
 #include "app/tracory.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 // Start-up, run once when the main window loads: first-run detection, the
 // defaults, the settings file, the display furniture, the browser's folder,
@@ -35,6 +38,8 @@ private:
     MaybeFailure pointBrowser();
     MaybeFailure readHistory();
     void welcome();
+    // Copies the settings file aside; the name it is kept under, or nothing.
+    std::optional<QString> keepSettingsFileAside();
 
     // A step from the settings read on: one retry after the settings rewrite.
     bool runRecoverable(Step step);
@@ -42,6 +47,8 @@ private:
 
     Tracory &m_app;
     bool m_firstRun = false;
+    // Set once lines of the settings file were rejected: told after start-up.
+    std::optional<QString> m_settingsNotice;
 };
 
 // The first-run line of the clear file, for the moment given.

@@ -3,11 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool isUnitLineSpeed(double baud)
-{
-    return baud == 115200 || baud == 57600 || baud == 38400 || baud == 19200 || baud == 9600;
-}
-
 QString portDevicePath(int portNumber, const QString &folder)
 {
     const QString name = QStringLiteral("COM%1").arg(portNumber);

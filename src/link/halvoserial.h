@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/failure.h"
+#include "app/unitspeeds.h" // any other speed leaves the line speed as it was
 
 #include <QByteArray>
 #include <QString>
@@ -47,9 +48,6 @@ public:
     // The device a port number stands for, for messages.
     virtual QString deviceOf(int portNumber) const = 0;
 };
-
-// The speeds the unit offers; any other value leaves the line speed as it was.
-bool isUnitLineSpeed(double baud);
 
 // The device behind port n: a file or link named COMn in the given folder
 // (by its absolute path), else the platform's n-th serial port.

@@ -54,7 +54,7 @@ TEST(SettingsFormat, EveryValueReadsBackAsWritten)
     EXPECT_EQ(splitLines(file).size(), kSettingsLineCount);
     EXPECT_TRUE(file.contains("-2147483633\t screen colour\r\n"));
     const SettingsParse back = parse(file);
-    EXPECT_FALSE(back.failure);
+    EXPECT_FALSE(back.failure());
     EXPECT_EQ(back.record, r);
 }
 
@@ -72,6 +72,25 @@ TEST(SettingsNumbers, LeadingNumber)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(c.line), c.value) << c.line;
+    // Past a double's range: too large is no number, too small is 0.
+    EXPECT_TRUE(std::isinf(leadingNumber(QByteArray(400, '9'))));
+    EXPECT_TRUE(std::isinf(leadingNumber("-" + QByteArray(400, '9') + ".5")));
+    EXPECT_EQ(leadingNumber("0." + QByteArray(400, '0') + "1"), 0);
+}
+
+TEST(SettingsNotice, NamesEachRejectedLineAndWhereTheFileIsKept)
+{
+    EXPECT_EQ(describeLines({7}), QStringLiteral("line 7"));
+    EXPECT_EQ(describeLines({2, 7}), QStringLiteral("lines 2 and 7"));
+    EXPECT_EQ(describeLines({2, 3, 7, 31, 32, 33, 34}), QStringLiteral("lines 2, 3, 7 and 31 to 34"));
+
+    const QString notice = rejectedSettingsNotice({{2, failureOf(380)}, {7, failureOf(6)}, {9, failureOf(6)}},
+                                                  settingsBackupName(1));
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("Tracory could not accept line 2 (Value not accepted by the control); "
+                                                 "lines 7 and 9 (Number too large (overflow)) of TracorySettings.txt.")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(QStringLiteral("kept as TracorySettings.txt.bak."))) << notice.toStdString();
+    EXPECT_EQ(settingsBackupName(3), QStringLiteral("TracorySettings.txt.bak3"));
 }
 
 TEST(SettingsNumbers, RoundsHalvesToEven)
@@ -115,7 +134,7 @@ TEST(SettingsReader, Cases)
         {"port and check boxes round halves to even",
          settingsFileWith({{2, "1.5\t"}, {3, "0.5\t"}, {4, "1.4\t"}, {5, "-0.4\t"}}),
          [](const SettingsParse &p) {
-             EXPECT_FALSE(p.failure);
+             EXPECT_FALSE(p.failure());
              EXPECT_EQ(p.record.ComPort, 2);
              EXPECT_EQ(p.record.AC, (std::array<int, 2>{0, 1}));
              EXPECT_EQ(p.record.ATN[0], 0);
@@ -123,53 +142,71 @@ TEST(SettingsReader, Cases)
         {"a pot above 255 and a colour outside 24 bits are taken unchanged",
          settingsFileWith({{7, "300\t"}, {18, "33554432\t"}}),
          [](const SettingsParse &p) {
-             EXPECT_FALSE(p.failure);
+             EXPECT_FALSE(p.failure());
              EXPECT_EQ(p.record.ChanGain[0], 300);
              EXPECT_EQ(p.record.ChanColour[0], 33554432);
          }},
         {"lines ending in LF alone", defaultSettingsFile().replace("\r\n", "\n"),
          [](const SettingsParse &p) {
-             EXPECT_FALSE(p.failure);
+             EXPECT_FALSE(p.failure());
              EXPECT_EQ(p.record, defaults());
          }},
-        {"a file that ends early keeps what was read and stops at the missing line", first30.join("\r\n"),
+        {"a file that ends early keeps what was read and rejects the missing lines", first30.join("\r\n"),
          [](const SettingsParse &p) {
-             ASSERT_TRUE(p.failure);
-             EXPECT_EQ(p.failure->number, 62);
-             EXPECT_EQ(p.linesApplied, 30);
+             ASSERT_EQ(p.rejected.size(), 7);
+             EXPECT_EQ(p.rejected.front().line, 31);
+             EXPECT_EQ(p.rejected.back().line, 37);
+             EXPECT_EQ(p.failure()->number, 62);
              EXPECT_EQ(p.record.Baudrate, 19200);
              EXPECT_EQ(p.record.BiasValue[0][2], 99);
              EXPECT_EQ(p.record.Text1, text1DesignText()); // line 32 never came: the value in force stands
          }},
-        {"a port too large for its field overflows", settingsFileWith({{2, "40000\tComport val + 1"}}),
+        // One bad line takes its default; every line after it still reads.
+        {"a port too large for its field overflows", settingsFileWith({{2, "40000\tComport val + 1"}, {37, "2\t"}}),
          [](const SettingsParse &p) {
-             ASSERT_TRUE(p.failure);
-             EXPECT_EQ(p.failure->number, 6);
-             EXPECT_EQ(p.linesApplied, 1);
+             EXPECT_EQ(p.rejected, (QList<RejectedLine>{{2, failureOf(6)}}));
              EXPECT_EQ(p.record.ComPort, 2);
+             EXPECT_EQ(p.record.ChansOn, 2);
          }},
-        {"a port that names no port option", settingsFileWith({{2, "3\t"}}),
+        {"a port that names no port option, and a gain past 16 bits",
+         settingsFileWith({{2, "9\t"}, {3, "1\t"}, {7, "99999\tgain 1"}, {8, "200\tgain 2"}}),
          [](const SettingsParse &p) {
-             ASSERT_TRUE(p.failure);
-             EXPECT_EQ(p.failure->number, 380);
-         }},
-        {"a check box state the box cannot take", settingsFileWith({{5, "1.5\tatn"}}),
-         [](const SettingsParse &p) {
-             ASSERT_TRUE(p.failure);
-             EXPECT_EQ(p.failure->number, 380);
-             EXPECT_EQ(p.linesApplied, 4);
-         }},
-        {"a file of junk stops at the port line", QByteArray(37 * 4, 'z').replace("zzzz", "zzz\n"),
-         [](const SettingsParse &p) {
-             ASSERT_TRUE(p.failure);
-             EXPECT_EQ(p.failure->number, 380);
-             EXPECT_EQ(p.record.Baudrate, 0);
+             EXPECT_EQ(p.rejected, (QList<RejectedLine>{{2, failureOf(380)}, {7, failureOf(6)}}));
              EXPECT_EQ(p.record.ComPort, 2);
+             EXPECT_EQ(p.record.AC[0], 1);
+             EXPECT_EQ(p.record.ChanGain, (std::array<int, 2>{128, 200}));
+         }},
+        {"a check box state the box cannot take", settingsFileWith({{5, "1.5\tatn"}, {6, "1\tatn"}}),
+         [](const SettingsParse &p) {
+             ASSERT_EQ(p.rejected.size(), 1);
+             EXPECT_EQ(p.rejected[0].line, 5);
+             EXPECT_EQ(p.record.ATN, (std::array<int, 2>{0, 1}));
+         }},
+        {"a number too large for a double overflows", settingsFileWith({{9, QByteArray(400, '9') + "\tbias 1"}}),
+         [](const SettingsParse &p) {
+             EXPECT_EQ(p.rejected, (QList<RejectedLine>{{9, failureOf(6)}}));
+             EXPECT_EQ(p.record.ChanBias[0], 63);
+         }},
+        {"a speed of 0 or one the unit does not have is no speed",
+         settingsFileWith({{1, "1200\tBaudrate"}}),
+         [](const SettingsParse &p) {
+             ASSERT_EQ(p.rejected.size(), 1);
+             EXPECT_EQ(p.rejected[0].line, 1);
+             EXPECT_EQ(p.rejected[0].failure.number, 380);
+             EXPECT_EQ(p.record.Baudrate, 9600);
+         }},
+        {"a file of junk keeps the defaults", QByteArray(37 * 4, 'z').replace("zzzz", "zzz\n"),
+         [](const SettingsParse &p) {
+             EXPECT_EQ(p.rejected.front().line, 1); // a line without a number is speed 0
+             EXPECT_EQ(p.record.Baudrate, 9600);
+             EXPECT_EQ(p.record.ComPort, 2);
+             EXPECT_EQ(p.record.ChanGain[0], 0); // no number gives 0 where 0 is a value
          }},
         {"binary junk without line ends is one line, and the file ends early", QByteArray("\x01\x02\x03\x7f\xff\x00", 6),
          [](const SettingsParse &p) {
-             ASSERT_TRUE(p.failure);
-             EXPECT_EQ(p.failure->number, 62);
+             ASSERT_EQ(p.rejected.size(), 37);
+             EXPECT_EQ(p.rejected.back().failure.number, 62);
+             EXPECT_EQ(p.record, defaults());
          }},
     };
     for (const Case &c : cases) {

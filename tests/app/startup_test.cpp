@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -259,20 +260,27 @@ TEST(Startup, ChannelBoxesThatChangeRunTheirHandler)
     EXPECT_EQ(chan1.count(), 1);
 }
 
-// A settings file that cannot be read as it stands is rewritten from the
-// values in force (what was read, then the defaults) and read again; start-up
-// goes on without a word.
-TEST(Startup, ADamagedSettingsFileIsRewrittenAndStartupFinishes)
+// A settings file with lines that cannot be read keeps every line that reads
+// well; the bad lines take their defaults, the user's file is kept aside
+// before the rewrite, and one box names the lines.
+TEST(Startup, BadSettingsLinesTakeTheirDefaultsAndTheRestIsKept)
 {
     const struct
     {
         const char *name;
         QByteArray file;
         double baudrate;
+        int chanGain1;
+        QString named;
     } cases[] = {
-        {"ends early", splitLines(settingsFileWith({{1, "19200\tBaudrate"}})).mid(0, 20).join("\r\n"), 19200},
-        {"junk", QByteArray(37 * 4, 'z').replace("zzzz", "zzz\n"), 0},
-        {"port overflow", settingsFileWith({{1, "38400\t"}, {2, "99999\t"}}), 38400},
+        {"ends early", splitLines(settingsFileWith({{1, "19200\tBaudrate"}, {8, "77\t"}})).mid(0, 20).join("\r\n"),
+         19200, 77, QStringLiteral("lines 21 to 37 (Read past the end of the file)")},
+        {"junk", QByteArray(37 * 4, 'z').replace("zzzz", "zzz\n"), 9600, 0,
+         QStringLiteral("line 1 (no speed the unit offers: 9600, 19200, 38400, 57600 or 115200); line 2 (")},
+        {"a port and a gain out of range", settingsFileWith({{1, "38400\t"}, {2, "9\t"}, {7, "99999\t"}, {8, "77\t"}}),
+         38400, 77, QStringLiteral("line 2 (Value not accepted by the control); line 7 (Number too large (overflow))")},
+        {"a speed the unit does not have", settingsFileWith({{1, "0\tBaudrate"}, {8, "77\t"}}), 9600, 77,
+         QStringLiteral("line 1 (no speed the unit offers")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,14 +288,53 @@ TEST(Startup, ADamagedSettingsFileIsRewrittenAndStartupFinishes)
         writeLaterRunFiles(folder, c.file);
         AppHarness h;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        EXPECT_TRUE(h.messenger.events().empty());
+        const auto boxes = h.messenger.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
+        EXPECT_TRUE(boxes[0].text.contains(c.named)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("TracorySettings.txt.bak"))) << boxes[0].text.toStdString();
+
         EXPECT_EQ(h.app->state().Baudrate, c.baudrate);
         EXPECT_EQ(h.app->state().ComPort, 2);
+        EXPECT_EQ(h.app->state().ChanGain[1], c.chanGain1);
+        EXPECT_EQ(folder.read(QStringLiteral("TracorySettings.txt.bak")), c.file);
         const SettingsParse reread = parseSettings(splitLines(folder.read(kSettingsFileName)), SettingsRecord{});
-        EXPECT_FALSE(reread.failure);
+        EXPECT_TRUE(reread.rejected.isEmpty());
         EXPECT_EQ(reread.record.Baudrate, c.baudrate);
-        EXPECT_EQ(reread.record.Text1, text1DesignText());
+        EXPECT_EQ(reread.record.ChanGain[1], c.chanGain1);
     }
+}
+
+// A second bad start keeps the first backup and takes the next name.
+TEST(Startup, AnEarlierBackupOfTheSettingsIsNeverReplaced)
+{
+    CurrentFolder folder;
+    const QByteArray bad = settingsFileWith({{2, "9\t"}});
+    writeLaterRunFiles(folder, bad);
+    folder.write(QStringLiteral("TracorySettings.txt.bak"), "the first backup\r\n");
+    AppHarness h;
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    EXPECT_EQ(folder.read(QStringLiteral("TracorySettings.txt.bak")), "the first backup\r\n");
+    EXPECT_EQ(folder.read(QStringLiteral("TracorySettings.txt.bak2")), bad);
+    ASSERT_EQ(h.messenger.messages().size(), 1u);
+    EXPECT_TRUE(h.messenger.messages()[0].text.contains(QStringLiteral("kept as TracorySettings.txt.bak2.")));
+}
+
+// One line of many megabytes in the place of the settings starts as quickly
+// as a normal file: the reader cuts the line and never holds it whole.
+TEST(Startup, AHugeSettingsLineDoesNotStallStartup)
+{
+    CurrentFolder folder;
+    QByteArray huge(20 * 1024 * 1024, '1');
+    writeLaterRunFiles(folder, huge);
+    AppHarness h;
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    // Writing, reading and copying aside 20 MB takes about 60 ms here; the old reader took 8 s.
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(h.app->state().Baudrate, 9600);
+    EXPECT_EQ(splitLines(folder.read(kSettingsFileName)).size(), kSettingsLineCount);
 }
 
 TEST(Startup, HistoryDropsEmptyLinesAndAdjacentRepeats)
