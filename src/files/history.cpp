@@ -20,6 +20,16 @@ int halfToEven(int value)
     return below % 2 == 0 ? below : below + 1;
 }
 
+// A line that could name a folder: text in the file system's encoding that
+// reads back to the same bytes, holding no control character, and shorter
+// than the reader's cut (a cut line is no path that exists).
+bool isFolderText(const QByteArray &line, const QString &path)
+{
+    if (line.size() >= kMaxLineBytes || QFile::encodeName(path) != line)
+        return false;
+    return std::none_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 } // namespace
 
 QString pathKey(const QString &path, Qt::CaseSensitivity pathCase)
@@ -35,8 +45,10 @@ QList<QString> historyFromLines(const QList<QByteArray> &lines, int capacity)
         if (entries.size() >= capacity)
             break;
         // Paths are stored in the file system's own 8-bit encoding.
+        // Garbage (binary bytes in the file) is dropped like an empty line, so
+        // that it is neither offered as a folder nor written back.
         const QString path = QFile::decodeName(line);
-        if (path.isEmpty() || path == last)
+        if (path.isEmpty() || path == last || !isFolderText(line, path))
             continue;
         entries.append(path);
         last = path;

@@ -25,7 +25,10 @@ QString pathKey(const QString &path, Qt::CaseSensitivity pathCase = kPathCase);
 // The folder history as start-up takes it from the history file: a line is
 // taken when it is not empty and differs from the entry taken last (only
 // adjacent repeats are dropped), up to the list's capacity; lines beyond the
-// last entry the list can hold are left unread.
+// last entry the list can hold are left unread. A line that is no text (bytes
+// that are no characters of the file system's encoding, or control
+// characters) is dropped as an empty one is; a folder that does not exist
+// today is kept.
 QList<QString> historyFromLines(const QList<QByteArray> &lines, int capacity);
 
 inline const QString kHistoryFileName = QStringLiteral("TracoryHistory.txt");

@@ -354,6 +354,17 @@ TEST(Startup, HistoryDropsEmptyLinesAndAdjacentRepeats)
               (QStringList{QStringLiteral("C:\\DATA"), QStringLiteral("C:\\DATA"), QStringLiteral("C:\\WORK")}));
 }
 
+TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
+{
+    CurrentFolder folder;
+    writeLaterRunFiles(folder);
+    folder.write(kHistoryFileName, QByteArray("/data\r\n\x89PNG\x1a\x00\x00\r\n\xff\xd8\xff\xe0\r\n/gone/today\r\n", 35));
+    AppHarness h;
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    EXPECT_EQ(h.app->state().HistoryCount, 2);
+    EXPECT_EQ(h.app->dir()->Combo1->items(), (QStringList{QStringLiteral("/data"), QStringLiteral("/gone/today")}));
+}
+
 TEST(Startup, HistoryTakesAtMostAHundredEntries)
 {
     CurrentFolder folder;

@@ -158,3 +158,25 @@ TEST(HistoryFile, OnePathPerLineEndedByCrLfAndReadBackAsWritten)
     folder.write(kHistoryFileName, bytes);
     EXPECT_EQ(historyFromLines(splitLines(folder.read(kHistoryFileName)), AppState::kHistoryCapacity), entries);
 }
+
+// Binary garbage in the file is never offered as a folder; a line that is
+// text but names a folder that is gone today stays.
+TEST(HistoryFile, LinesThatAreNoTextAreDropped)
+{
+    const QList<QByteArray> lines = {
+        "/data/one",
+        QByteArray("/data/\x00zero", 11),
+        "/data/\x01\x02\x7f",
+        "/data/tab\there",
+        "\xff\xfe\x80\x81",          // no UTF-8 at all
+        "/data/\xc3(",                 // a torn two-byte character
+        "/data/\xc2\x85next-line",     // a C1 control character, well encoded
+        QByteArray(kMaxLineBytes, 'a'), // cut by the reader: no real path
+        "/data/one",                    // the garbage between does not make this a new entry
+        "/no/such/folder/today",
+        "/data/Pr\xc3\xbc" "fung",
+    };
+    EXPECT_EQ(historyFromLines(lines, AppState::kHistoryCapacity),
+              (QList<QString>{QStringLiteral("/data/one"), QStringLiteral("/no/such/folder/today"),
+                              QStringLiteral("/data/Prüfung")}));
+}
