@@ -9,6 +9,7 @@
 #include "display/displaypaths.h"
 #include "display/plotscope.h"
 #include "display/spectrumdisplay.h"
+#include "ui/textviewer.h"
 #include "files/tracorydir.h"
 #include "files/volumes.h"
 #include "link/capturecontrol.h"
@@ -18,14 +19,13 @@
 #include "ui/messenger.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
-Tracory::Tracory(TracoryServices services) : m_services(std::move(services))
+Tracory::Tracory(TracoryServices services)
+    : m_services(std::move(services)), m_textViewer(std::make_unique<TextFileViewer>())
 {
     if (m_services.volumes) {
         m_volumes = m_services.volumes;
@@ -121,8 +121,7 @@ BrowserServices Tracory::browserServices()
     s.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
     s.analysis = [this] { m_spectrum->Analysis(); };
     s.plotDigital = [this] { m_digital->PlotDigital(); };
-    // The desktop's viewer gets the file as an argument; no shell is involved.
-    s.showTextFile = [](const QString &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    s.showTextFile = [this](const QString &file) { return m_textViewer->show(file); };
     return s;
 }
 

@@ -24,6 +24,7 @@ class TracoryDir;
 class TracoryMain;
 class TracoryShowError;
 class TracoryToolBox;
+class TextFileViewer;
 class Volumes;
 
 // What the application needs from its surroundings. Tests hand in recorders
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<TracoryToolBox> m_toolBox;
     ToolBoxState m_toolBoxState; // outlives the tool box, which every closing discards
     std::unique_ptr<TracoryDir> m_dir;
+    std::unique_ptr<TextFileViewer> m_textViewer;
     std::unique_ptr<HalvoSerial> m_ownSerial;
     HalvoSerial *m_serial = nullptr;
     std::unique_ptr<HalvoSerial> m_ownToolBoxSerial;

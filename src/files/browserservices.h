@@ -23,6 +23,6 @@ struct BrowserServices
     std::function<void()> plotScope;
     std::function<void()> analysis;
     std::function<void()> plotDigital;
-    // Opens a text file in the desktop's viewer, without a shell; false when none could be started.
-    std::function<bool(const QString &file)> showTextFile;
+    // Shows a text file to the user, without a shell; a failure when it cannot be shown at all.
+    std::function<MaybeFailure(const QString &file)> showTextFile;
 };

@@ -386,9 +386,11 @@ void TracoryDir::Notes_Click()
         return;
     }
     // The viewer gets the file's path as its argument; no shell sees it.
-    if (!m_services.showTextFile || !m_services.showTextFile(path)) {
-        report(failureOf(FailureNumber::kFileNotFound));
-        return;
+    if (m_services.showTextFile) {
+        if (const MaybeFailure failure = m_services.showTextFile(path)) {
+            report(*failure);
+            return;
+        }
     }
     m_state.ErrorContext.clear();
 }

@@ -64,7 +64,7 @@ protected:
         h.makeDir = [this](AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services) {
             services.showTextFile = [this](const QString &file) {
                 viewed.append(file);
-                return true;
+                return MaybeFailure();
             };
             return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
         };
