@@ -64,7 +64,7 @@ protected:
         h.makeDir = [this](AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services) {
             services.showTextFile = [this](const QString &file) {
                 viewed.append(file);
-                return MaybeFailure();
+                return viewerFailure;
             };
             return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
         };
@@ -112,6 +112,7 @@ protected:
     CurrentFolder folder;
     AppHarness h;
     QStringList viewed;
+    MaybeFailure viewerFailure;
 };
 
 } // namespace
@@ -352,6 +353,11 @@ TEST_F(Browser, NotesShowsTheNotesFileOfTheWorkingFolderInTheViewer)
     EXPECT_EQ(viewed, QStringList{folder.file(kNotes)});
     EXPECT_FALSE(errors().isVisible());
     EXPECT_TRUE(state().ErrorContext.isEmpty());
+
+    // A notes file that is there but cannot be shown reports why, not that it is missing.
+    viewerFailure = failureOf(70);
+    dir().Notes->click();
+    expectReported(70, kNotes, QStringLiteral("Are you trying to write to a Read-Only disk?"));
 }
 
 TEST(BrowserNotes, TheShippedNotesAreCrLfTextThatNamesEveryControl)
