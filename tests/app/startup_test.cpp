@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -442,6 +444,21 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              writeLaterRunFiles(f);
              QFile::remove(f.file(kHistoryFileName));
              QDir(f.path()).mkdir(kHistoryFileName);
+         },
+         QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted")},
+        // Named pipes would block start-up for ever at the open.
+        {"a pipe in the place of the settings file",
+         [](CurrentFolder &f, AppHarness &) {
+             writeLaterRunFiles(f);
+             QFile::remove(f.file(kSettingsFileName));
+             ASSERT_EQ(mkfifo(QFile::encodeName(f.file(kSettingsFileName)).constData(), 0600), 0);
+         },
+         QStringLiteral("Cannot read or rewrite TracorySettings.txt file")},
+        {"a pipe in the place of the history file",
+         [](CurrentFolder &f, AppHarness &) {
+             writeLaterRunFiles(f);
+             QFile::remove(f.file(kHistoryFileName));
+             ASSERT_EQ(mkfifo(QFile::encodeName(f.file(kHistoryFileName)).constData(), 0600), 0);
          },
          QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted")},
         {"a history file that cannot be created on the first run",

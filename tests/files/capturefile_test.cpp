@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 
@@ -102,6 +104,9 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
 {
     CurrentFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("sub.TRX"));
+    // A named pipe would block the open until a writer came.
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.TRX"))).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.QSM"))).constData(), 0600), 0);
     const struct
     {
         QString path;
@@ -110,6 +115,7 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
         {folder.file(QStringLiteral("gone.TRX")), 53},
         {folder.file(QStringLiteral("nowhere/gone.TRX")), 76},
         {folder.file(QStringLiteral("sub.TRX")), 75},
+        {folder.file(QStringLiteral("pipe.TRX")), 75},
     };
     for (const auto &c : cases) {
         const FileMeasure measure = measureCaptureFile(c.path);
@@ -117,6 +123,8 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
         EXPECT_EQ(measure.failure->number, c.number) << c.path.toStdString();
         EXPECT_FALSE(measure.loadable);
     }
+    EXPECT_EQ(readRecordingBlocks(folder.file(QStringLiteral("pipe.TRX")), 1).failure->number, 75);
+    EXPECT_EQ(readSimulationSamples(folder.file(QStringLiteral("pipe.QSM"))).failure->number, 75);
 }
 
 TEST(CaptureKind, IsTakenFromTheLastFourCharactersInAnyCase)
