@@ -62,6 +62,9 @@ public:
 
 private:
     void linkLost(const Failure &failure);
+    // Opens the recording at its first record, then appends; what to tell
+    // the user when that failed, else nothing.
+    QString recordCapture(const QByteArray &capture);
     void closeRecording();
     void showSaveFlag();
 
@@ -70,5 +73,6 @@ private:
     CaptureServices m_services;
     RecordingFile m_recording;
     QString m_recordingName;
+    QString m_recordingPath;
     bool m_inTick = false;
 };

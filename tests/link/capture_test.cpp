@@ -176,13 +176,15 @@ TEST_F(ScriptedCapture, SaveModeRecordsWholeCapturesAndTogglesItsColours)
     EXPECT_EQ(ui().SaveMode->property("backColour").toInt(), 0x000000FF);
 
     capture().Start();
-    ASSERT_TRUE(QFile::exists(recordingPath()));
-    EXPECT_EQ(QFileInfo(recordingPath()).size(), 0);
-    EXPECT_EQ(h.app->openFiles().openFiles().size(), 1u);
+    // The file comes with its first record.
+    EXPECT_FALSE(QFile::exists(recordingPath()));
+    EXPECT_TRUE(h.app->openFiles().openFiles().empty());
     QByteArray expected;
     for (int cycle = 0; cycle < 3; ++cycle) {
         capture().GetPICdata();
         expected += state().ChanData[0] + state().ChanData[1] + "\r\n";
+        EXPECT_EQ(QFileInfo(recordingPath()).size(), expected.size());
+        EXPECT_EQ(h.app->openFiles().openFiles().size(), 1u);
     }
     capture().Stop();
     EXPECT_EQ(folder.read(QFileInfo(recordingPath()).fileName()), expected);
@@ -304,15 +306,62 @@ TEST_F(EmulatedCapture, CapturesArriveAndAreRecorded)
     EXPECT_TRUE(h.messenger.messages().empty());
 }
 
-TEST_F(EmulatedCapture, StopBeforeTheFirstCaptureLeavesAnEmptyRecording)
+// Two Starts within one second record under one name: the second run adds
+// its records to the first run's, and every record stays whole.
+TEST_F(EmulatedCapture, TwoRunsWithinOneSecondKeepTheRecordsOfBoth)
+{
+    start();
+    capture().SaveMode_Click();
+    const QString name = recordingFileName(h.clock.now(), 0);
+    QByteArray expected;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        capture().StartIt_Click();
+        ASSERT_TRUE(capture().isCapturing());
+        const qint64 before = expected.size();
+        for (int cycle = 0; cycle < 10 && expected.size() < before + 2 * 4098; ++cycle) {
+            capture().Timer1_Timer();
+            if (QFileInfo(folder.file(name)).size() > expected.size())
+                expected += state().ChanData[0] + state().ChanData[1] + "\r\n";
+        }
+        ASSERT_EQ(capture().recording().recordCount(), 2);
+        EXPECT_EQ(capture().recording().recordsInFile(), 2 * (run + 1));
+        capture().StartIt_Click();
+        ASSERT_FALSE(capture().isCapturing());
+        EXPECT_EQ(recordingFileName(h.clock.now(), 0), name); // the same second
+    }
+    EXPECT_EQ(expected.size(), 4 * 4098);
+    EXPECT_EQ(folder.read(name), expected);
+    EXPECT_TRUE(h.messenger.messages().empty());
+}
+
+// A run that records nothing leaves no file: a unit that never answers...
+TEST_F(EmulatedCapture, StopBeforeTheFirstCaptureLeavesNoRecording)
 {
     start({"--silent"});
     capture().SaveMode_Click();
     capture().Start();
+    capture().Timer1_Timer();
+    EXPECT_FALSE(capture().isCapturing()); // the configuration timed out
+    capture().Start();
     capture().Stop();
-    const QString name = recordingFileName(h.clock.now(), 0);
-    ASSERT_TRUE(QFile::exists(folder.file(name)));
-    EXPECT_EQ(folder.read(name).size(), 0);
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.TRX")}, QDir::Files).isEmpty());
+}
+
+// ... or a port that does not open (the adapter's link leads nowhere).
+TEST_F(EmulatedCapture, AStartOnAPortThatDoesNotOpenLeavesNoRecording)
+{
+    folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun.toLatin1());
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("gone")), folder.file(QStringLiteral("COM2"))));
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    capture().SaveMode_Click();
+    h.app->main().controls().StartIt->click();
+    EXPECT_FALSE(capture().isCapturing());
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Com2 (") + folder.file(QStringLiteral("COM2"))))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.TRX")}, QDir::Files).isEmpty());
 }
 
 TEST_F(EmulatedCapture, ASilentUnitTimesOutAndStops)
