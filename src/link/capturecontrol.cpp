@@ -266,8 +266,7 @@ QString CaptureControl::recordCapture(const QByteArray &capture)
 void CaptureControl::linkLost(const Failure &failure)
 {
     Stop();
-    m_state.ErrorContext = QStringLiteral("The link to the unit on %1 was lost; capturing has stopped")
-                               .arg(portName(m_state.ComPort));
+    m_state.ErrorContext = QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort));
     m_services.reportFailure(failure);
 }
 

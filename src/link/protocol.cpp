@@ -4,9 +4,17 @@
 
 namespace {
 
+// The bytes as the user reads them in a message: a printable character as
+// itself, any other byte as its number in angle brackets, so that a zero
+// (which would end the text in a message box) or a control byte is seen.
 QString asText(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes);
+    QString text;
+    for (const char byte : bytes) {
+        const QChar character = QChar::fromLatin1(byte);
+        text += character.isPrint() ? QString(character) : QStringLiteral("<%1>").arg(uchar(byte));
+    }
+    return text;
 }
 
 QByteArray byteOf(int value)

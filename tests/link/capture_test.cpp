@@ -253,6 +253,9 @@ TEST_F(ScriptedCapture, ADeviceThatGoesAwayIsReportedOnceAndStops)
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_TRUE(h.app->showError().isVisible());
     EXPECT_TRUE(h.app->showError().Label7->text().contains(QStringLiteral("Com2")));
+    EXPECT_EQ(h.app->showError().Label2->text().toStdString(),
+              "The link to the unit on Com2 (/dev/scripted2) was lost: Input/output error");
+    EXPECT_TRUE(h.app->showError().Label1->text().startsWith(QStringLiteral("Check the cable")));
     EXPECT_EQ(h.messenger.beeps(), 1);
 }
 
@@ -375,6 +378,19 @@ TEST_F(EmulatedCapture, ASilentUnitTimesOutAndStops)
     EXPECT_FALSE(capture().isCapturing());
 }
 
+// The register byte of unticked boxes is 0: shown by its number, it no
+// longer cuts the message short.
+TEST_F(EmulatedCapture, AWrongEchoOfAZeroByteShowsBothBytesByNumber)
+{
+    start({"--wrong-echo", "2"});
+    capture().Start();
+    capture().Timer1_Timer();
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(), "An error occured - Point B\r\nSent PCBReg(0) <0> Received <1><1>");
+    EXPECT_FALSE(capture().isCapturing());
+}
+
 TEST_F(EmulatedCapture, AHangUpMidCaptureIsReportedOnceAndLeavesTheProgramIdle)
 {
     start({"--hang-up-after", "20"});
@@ -390,6 +406,28 @@ TEST_F(EmulatedCapture, AHangUpMidCaptureIsReportedOnceAndLeavesTheProgramIdle)
     const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuSeconds, 0.1);
     EXPECT_EQ(h.messenger.beeps(), 1);
+}
+
+// A line that hangs up is reported as the lost link, with what the device
+// said and advice on the cable and the unit, never a stale system text.
+TEST_F(EmulatedCapture, AHangUpSaysTheLinkWasLostAndAdvisesOnTheCable)
+{
+    start({"--hang-up-after", "20"});
+    h.app->main().controls().StartIt->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !capture().isCapturing(); }, 10000));
+    const TracoryShowError &window = h.app->showError();
+    ASSERT_TRUE(window.isVisible());
+    // The hang-up is met by a read, which finds the line closed and hears
+    // nothing from the device, or by a write, which the device refuses.
+    const QString lost =
+        QStringLiteral("The link to the unit on Com2 (%1) was lost").arg(folder.file(QStringLiteral("COM2")));
+    const QString said = window.Label2->text();
+    EXPECT_TRUE(said == lost || said == lost + QStringLiteral(": Input/output error")) << said.toStdString();
+    EXPECT_EQ(window.Label3->text().toStdString(), "Error number 8020");
+    EXPECT_EQ(window.Label7->text().toStdString(), "Capturing from the unit on Com2 has stopped");
+    EXPECT_EQ(window.Label1->text().toStdString(),
+              "Check the cable, and the USB adapter if there is one, between the PC and the unit, "
+              "and that the unit is switched on; then press Start again");
 }
 
 TEST_F(ScriptedCapture, EachPathSendsItsModeByte)
