@@ -192,11 +192,27 @@ void CaptureControl::SendData2()
         return;
     }
     m_services.messenger.beep();
-    m_services.messenger.showMessage(MessageIcon::Information, configurationFailureMessage(outcome));
+    const QString message = configurationFailureMessage(outcome);
+    if (outcome.reply.isEmpty() && serial.LineSpeed != kUnitStartSpeed) {
+        if (m_services.messenger.askYesNo(MessageIcon::Information, message + speedMismatchQuestion(serial.LineSpeed)))
+            goBackToUnitStartSpeed();
+    } else {
+        m_services.messenger.showMessage(MessageIcon::Information, message);
+    }
     m_ui.Timer1->stop();
     LinkFailed = 1;
     if (isCapturing())
         Stop();
+}
+
+void CaptureControl::goBackToUnitStartSpeed()
+{
+    // As the tool box's speed list does; the unit is not told, it is there already.
+    m_state.Baudrate = kUnitStartSpeed;
+    if (auto failure = m_services.saveSettings())
+        m_services.reportSettingsFailure(*failure);
+    if (m_services.speedChosen)
+        m_services.speedChosen();
 }
 
 void CaptureControl::GetPICdata()

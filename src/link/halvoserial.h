@@ -48,6 +48,10 @@ public:
     virtual QString deviceOf(int portNumber) const = 0;
 };
 
+// The speed the unit listens at after it is switched on, whatever it was
+// told before.
+inline constexpr double kUnitStartSpeed = 9600;
+
 // The speeds the unit offers; any other value leaves the line speed as it was.
 bool isUnitLineSpeed(double baud);
 

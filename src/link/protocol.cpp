@@ -68,6 +68,14 @@ QString configurationFailureMessage(const ConfigurationOutcome &outcome)
     return QStringLiteral("An error occured - Point B") + QChar(13) + QChar(10) + step + asText(outcome.reply);
 }
 
+QString speedMismatchQuestion(double lineSpeed)
+{
+    return QStringLiteral("\r\n\r\nThe unit listens at %1 baud after it is switched on, but this program talks to it "
+                          "at %2 baud. Go back to %1 baud? Then press Start again; \"Change PIC Baud Rate\" in the "
+                          "Tool Box sets the unit to a faster speed.")
+        .arg(QString::number(kUnitStartSpeed, 'g', 15), QString::number(lineSpeed, 'g', 15));
+}
+
 FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onReady)
 {
     FetchOutcome outcome;

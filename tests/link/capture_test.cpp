@@ -9,8 +9,10 @@
 #include "link/qtserial.h"
 #include "scriptedserial.h"
 #include "testsupport.h"
+#include "toolbox/tracorytoolbox.h"
 #include "ui/picturebox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -128,6 +130,54 @@ TEST_F(ScriptedCapture, ASilentUnitGivesTheTimeoutMessageAndStops)
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_FALSE(ui().Timer1->isActive());
     EXPECT_EQ(serial.sent, "S"); // nothing fetched after the failed exchange
+}
+
+// A timeout at a speed other than 9600 is what a unit switched off since
+// its speed was changed gives: the message says so and offers to go back.
+TEST_F(ScriptedCapture, ATimeoutAtAnotherSpeedOffersToGoBackTo9600)
+{
+    const QString question =
+        QStringLiteral("\r\n\r\nThe unit listens at 9600 baud after it is switched on, but this program talks to it "
+                       "at 115200 baud. Go back to 9600 baud? Then press Start again; \"Change PIC Baud Rate\" in the "
+                       "Tool Box sets the unit to a faster speed.");
+    const QString timedOut = QStringLiteral("An error occured - Point B\r\nSent S Received  Timeout exceeded");
+    const struct
+    {
+        const char *name;
+        double baudrate;
+        QByteArray reply; // to "S"
+        bool answer;
+        bool asked;
+        QString text;
+        double baudrateAfter;
+    } cases[] = {
+        {"gone back", 115200, "", true, true, timedOut + question, 9600},
+        {"kept", 115200, "", false, true, timedOut + question, 115200},
+        {"a timeout at 9600", 9600, "", true, false, timedOut, 9600},
+        {"a wrong echo at 115200", 115200, "X", true, false,
+         QStringLiteral("An error occured - Point B\r\nSent S Received XX"), 115200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        serial.setScript([&c](char) { return c.reply; });
+        state().Baudrate = c.baudrate;
+        h.messenger.answer = c.answer;
+        h.messenger.clear();
+        serial.sent.clear();
+        capture().StartIt_Click();
+        capture().Timer1_Timer();
+
+        const auto boxes = h.messenger.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].question, c.asked);
+        EXPECT_EQ(boxes[0].text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(state().Baudrate, c.baudrateAfter);
+        // The speed reaches the settings file as the tool box's speed list would write it.
+        EXPECT_TRUE(folder.read(QStringLiteral("TracorySettings.txt"))
+                        .startsWith(QByteArray::number(c.baudrateAfter, 'g', 15) + "\tBaudrate\r\n"));
+        EXPECT_EQ(serial.sent, "S"); // nothing more goes to the unit
+        EXPECT_FALSE(capture().isCapturing());
+    }
 }
 
 TEST_F(ScriptedCapture, NoReadyOnlyBeepsAndABadBlockIsDroppedSilently)
@@ -307,6 +357,37 @@ TEST_F(EmulatedCapture, CapturesArriveAndAreRecorded)
     // The last record is what the last cycle put into the channel buffers.
     EXPECT_EQ(file.right(4098), state().ChanData[0] + state().ChanData[1] + "\r\n");
     EXPECT_TRUE(h.messenger.messages().empty());
+}
+
+// The emulated unit starts at 9600 baud, as a unit just switched on, while
+// the program was left at 115200 by an earlier baud change.
+TEST_F(EmulatedCapture, AUnitBackAt9600IsFoundAgainByGoingBackTo9600)
+{
+    folder.write(QStringLiteral("TracorySettings.txt"), settingsFileWith({{1, "115200\tBaudrate"}}));
+    start();
+    ASSERT_EQ(state().Baudrate, 115200);
+    h.messenger.answer = true;
+    capture().Start();
+    capture().Timer1_Timer();
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "An error occured - Point B\r\nSent S Received  Timeout exceeded\r\n\r\nThe unit listens at 9600 baud "
+              "after it is switched on, but this program talks to it at 115200 baud. Go back to 9600 baud? Then press "
+              "Start again; \"Change PIC Baud Rate\" in the Tool Box sets the unit to a faster speed.");
+    EXPECT_FALSE(capture().isCapturing());
+    EXPECT_EQ(state().Baudrate, 9600);
+    EXPECT_TRUE(folder.read(QStringLiteral("TracorySettings.txt")).startsWith("9600\tBaudrate\r\n"));
+    EXPECT_EQ(h.app->toolBox()->Combo1->currentText(), QStringLiteral("9600 Baud"));
+
+    // The next Start talks to the unit again.
+    h.messenger.clear();
+    capture().Start();
+    capture().Timer1_Timer();
+    capture().Stop();
+    EXPECT_TRUE(h.messenger.messages().empty());
+    EXPECT_EQ(state().ChanData[0].size(), 2048);
 }
 
 // Two Starts within one second record under one name: the second run adds
