@@ -136,7 +136,8 @@ void Tracory::wireMainWindow()
     m_digital = std::make_unique<DigitalDisplay>(
         m_state, ui, [this] { return SaveSettings(); },
         [this](const Failure &failure) { reportSettingsFailure(failure); });
-    CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles, {}, {}, {}, {}, {}, {}, {}, {}};
+    CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles,
+                            {}, {}, {}, {}, {}, {}, {}, {}};
     capture.saveSettings = [this] { return SaveSettings(); };
     capture.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
     capture.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
