@@ -1,5 +1,7 @@
 #include "app/erroradvice.h"
 
+#include "app/failure.h"
+
 QString chooseAdvice(int failureNumber, const QString &errorContext, const QString &currentAdvice)
 {
     QString advice = currentAdvice;
@@ -13,6 +15,10 @@ QString chooseAdvice(int failureNumber, const QString &errorContext, const QStri
     case 75: advice = QStringLiteral("Are you trying to write to a Read-Only disk?"); break;
     case 76:
         advice = QStringLiteral("File Path not found. If you are in Directory and the filter is On, click it Off");
+        break;
+    case FailureNumber::kLinkLost:
+        advice = QStringLiteral("Check the cable, and the USB adapter if there is one, between the PC and the unit, "
+                                "and that the unit is switched on; then press Start again");
         break;
     default: break;
     }

@@ -20,6 +20,7 @@ QString describe(int number)
     case kPathFileAccess: return QStringLiteral("Path or file cannot be accessed");
     case kPathNotFound: return QStringLiteral("Path not found");
     case kInvalidValue: return QStringLiteral("Value not accepted by the control");
+    case kLinkLost: return QStringLiteral("The link to the unit was lost");
     default: return QStringLiteral("Unexpected failure");
     }
 }

@@ -29,6 +29,8 @@ inline constexpr int kDiskNotReady = 71;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 inline constexpr int kInvalidValue = 380;
+// The serial link's own failures, numbered clear of the run-time library's.
+inline constexpr int kLinkLost = 8020;
 } // namespace FailureNumber
 
 // The failure with the given number and its standard description.

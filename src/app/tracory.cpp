@@ -135,11 +135,16 @@ void Tracory::wireMainWindow()
     m_digital = std::make_unique<DigitalDisplay>(
         m_state, ui, [this] { return SaveSettings(); },
         [this](const Failure &failure) { reportSettingsFailure(failure); });
-    CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles, {}, {}, {}, {}, {}, {}, {}};
+    CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles,
+                            {}, {}, {}, {}, {}, {}, {}, {}};
     capture.saveSettings = [this] { return SaveSettings(); };
     capture.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
     capture.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
     capture.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    capture.speedChosen = [this] {
+        if (m_toolBox)
+            m_toolBox->showSpeed();
+    };
     capture.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
     capture.analysis = [this] { m_spectrum->Analysis(); };
     capture.plotDigital = [this] { m_digital->PlotDigital(); };

@@ -95,20 +95,48 @@ FileMeasure measureCaptureFile(const QString &path)
     return measure;
 }
 
-MaybeFailure RecordingFile::create(const QString &path)
+MaybeFailure checkRecordingPlace(const QString &path)
+{
+    if (auto refused = refuseNonRegularFile(path))
+        return refused;
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isWritable() ? MaybeFailure() : failureOf(FailureNumber::kPermissionDenied);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return failureOf(FailureNumber::kPathNotFound);
+    if (!folder.isWritable())
+        return failureOf(FailureNumber::kPermissionDenied);
+    return std::nullopt;
+}
+
+MaybeFailure RecordingFile::open(const QString &path)
 {
     close();
+    m_keptBytes = 0;
     m_recordCount = 0;
     m_file.setFileName(path);
-    if (QFileInfo(path).isDir())
-        return failureOf(FailureNumber::kPathFileAccess);
+    // A pipe in the place of the file would block the open until a reader came.
+    if (auto refused = refuseNonRegularFile(path))
+        return refused;
     errno = 0;
     // Unbuffered: each record reaches the system in the one write() that
     // append() makes, so a failure is seen at once and a crash leaves at most
-    // the last record incomplete.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // the last record incomplete. Append: an earlier run's records stay.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return fileFailure(errno, path);
-    return std::nullopt;
+    const qint64 length = m_file.size();
+    m_keptBytes = length - length % kRecordBytes;
+    if (m_keptBytes == length)
+        return std::nullopt;
+    // A torn record would shift every record appended after it.
+    errno = 0;
+    if (m_file.resize(m_keptBytes))
+        return std::nullopt;
+    const Failure failure = fileFailure(errno, path);
+    m_file.close();
+    m_keptBytes = 0;
+    return failure;
 }
 
 MaybeFailure RecordingFile::append(const QByteArray &capture)
@@ -130,7 +158,7 @@ MaybeFailure RecordingFile::append(const QByteArray &capture)
     // A write that falls short without a reason is a full disk in practice.
     const int savedErrno = errno != 0 ? errno : ENOSPC;
     const Failure failure = fileFailure(savedErrno, m_file.fileName());
-    m_file.resize(m_recordCount * kRecordBytes);
+    m_file.resize(m_keptBytes + m_recordCount * kRecordBytes);
     m_file.close();
     return failure;
 }

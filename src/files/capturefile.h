@@ -48,12 +48,19 @@ struct FileMeasure
 
 FileMeasure measureCaptureFile(const QString &path);
 
-// The file a running capture records into: created (replacing any file of
-// the name) at Start, one record appended per complete capture cycle, closed
-// at Stop. It only ever holds whole records: a record goes out in one write
-// of an unbuffered file, and when that write fails (a full disk) the file is
-// cut back to the records written before and closed, so that what was
-// recorded stays readable.
+// Whether a recording could be made or added to at path, found out without
+// making a file: the path is no folder, pipe or device, and the file (or,
+// when it is missing, its folder) can be written.
+MaybeFailure checkRecordingPlace(const QString &path);
+
+// The file a running capture records into, opened at its first record. A
+// name that exists already (a second Start within the same second) is added
+// to, never truncated: its records are whole and of the kind the name gives.
+// It only ever holds whole records: a torn last record, left by a crash in
+// the middle of a write, is cut off when the file is opened; a record goes
+// out in one write of an unbuffered file; and when that write fails (a full
+// disk) the file is cut back to the records before it and closed, so that
+// what was recorded stays readable.
 class RecordingFile
 {
 public:
@@ -61,8 +68,9 @@ public:
     RecordingFile(const RecordingFile &) = delete;
     RecordingFile &operator=(const RecordingFile &) = delete;
 
-    // Closes a file still open first. On failure no file is open.
-    MaybeFailure create(const QString &path);
+    // Opens the file for appending, making it when it is missing; closes a
+    // file still open first. On failure no file is open.
+    MaybeFailure open(const QString &path);
 
     // Appends the capture and CR LF. A capture of any size other than
     // kCaptureBytes is refused and nothing is written (the file stays open);
@@ -78,11 +86,15 @@ public:
     // from the other open files; it lives as long as this object.
     QFileDevice *device() { return &m_file; }
 
-    // The records appended since the file was created.
+    // The records appended since the file was opened.
     qint64 recordCount() const { return m_recordCount; }
+    // The whole records the file holds: those found at opening and those
+    // appended since.
+    qint64 recordsInFile() const { return m_keptBytes / kRecordBytes + m_recordCount; }
 
 private:
     QFile m_file;
+    qint64 m_keptBytes = 0; // the whole records found at opening
     qint64 m_recordCount = 0;
 };
 

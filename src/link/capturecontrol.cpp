@@ -13,6 +13,7 @@
 #include "ui/picturebox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,9 +75,13 @@ void CaptureControl::Start()
     m_ui.Picture1->cls();
     m_ui.Picture3->cls();
 
+    // The file itself is made at the first record, so that a run that
+    // records nothing (a port that does not open, a silent unit) leaves none;
+    // a place where no recording can be made stops the Start at once.
     m_recordingName = recordingFileName(m_services.clock.now(), m_state.Mode);
+    m_recordingPath = QDir::current().filePath(m_recordingName);
     if (m_state.SaveFlag == 1) {
-        if (auto failure = m_recording.create(QDir::current().filePath(m_recordingName))) {
+        if (auto failure = checkRecordingPlace(m_recordingPath)) {
             Stop();
             m_services.messenger.showMessage(
                 MessageIcon::Exclamation,
@@ -84,8 +89,6 @@ void CaptureControl::Start()
                     .arg(m_recordingName, QDir::toNativeSeparators(QDir::currentPath()), failure->description));
             return;
         }
-        m_services.openFiles.track(m_recording.device());
-        m_services.openFiles.setRunningRecording(m_recording.device());
     }
 
     m_state.RegChanged = 1;
@@ -189,11 +192,27 @@ void CaptureControl::SendData2()
         return;
     }
     m_services.messenger.beep();
-    m_services.messenger.showMessage(MessageIcon::Information, configurationFailureMessage(outcome));
+    const QString message = configurationFailureMessage(outcome);
+    if (outcome.reply.isEmpty() && serial.LineSpeed != kUnitStartSpeed) {
+        if (m_services.messenger.askYesNo(MessageIcon::Information, message + speedMismatchQuestion(serial.LineSpeed)))
+            goBackToUnitStartSpeed();
+    } else {
+        m_services.messenger.showMessage(MessageIcon::Information, message);
+    }
     m_ui.Timer1->stop();
     LinkFailed = 1;
     if (isCapturing())
         Stop();
+}
+
+void CaptureControl::goBackToUnitStartSpeed()
+{
+    // As the tool box's speed list does; the unit is not told, it is there already.
+    m_state.Baudrate = kUnitStartSpeed;
+    if (auto failure = m_services.saveSettings())
+        m_services.reportSettingsFailure(*failure);
+    if (m_services.speedChosen)
+        m_services.speedChosen();
 }
 
 void CaptureControl::GetPICdata()
@@ -222,9 +241,7 @@ void CaptureControl::GetPICdata()
         break;
     }
 
-    MaybeFailure recordingFailure;
-    if (m_state.SaveFlag == 1 && m_recording.isOpen())
-        recordingFailure = m_recording.append(fetch.capture);
+    const QString recordingProblem = m_state.SaveFlag == 1 ? recordCapture(fetch.capture) : QString();
 
     const ChannelBuffers buffers = splitCapture(fetch.capture, m_state.Mode);
     m_state.ChanData[0] = buffers.first;
@@ -236,23 +253,36 @@ void CaptureControl::GetPICdata()
     if (m_state.DisplayPath == 2 && m_services.plotDigital)
         m_services.plotDigital();
 
-    if (recordingFailure) {
-        const qint64 kept = m_recording.recordCount();
+    if (!recordingProblem.isEmpty()) {
         Stop();
-        m_services.messenger.showMessage(
-            MessageIcon::Exclamation,
-            QStringLiteral("The last capture could not be added to the recording file %1: %2. The recording keeps "
-                           "the %3 whole captures before it. Capturing has stopped.")
-                .arg(m_recordingName, recordingFailure->description)
-                .arg(kept));
+        m_services.messenger.showMessage(MessageIcon::Exclamation, recordingProblem);
     }
+}
+
+QString CaptureControl::recordCapture(const QByteArray &capture)
+{
+    if (!m_recording.isOpen()) {
+        if (auto failure = m_recording.open(m_recordingPath)) {
+            return QStringLiteral("The recording file %1 cannot be opened in %2: %3. Capturing has stopped.")
+                .arg(m_recordingName, QDir::toNativeSeparators(QFileInfo(m_recordingPath).absolutePath()),
+                     failure->description);
+        }
+        m_services.openFiles.track(m_recording.device());
+        m_services.openFiles.setRunningRecording(m_recording.device());
+    }
+    const MaybeFailure failure = m_recording.append(capture);
+    if (!failure)
+        return {};
+    return QStringLiteral("The last capture could not be added to the recording file %1: %2. The recording keeps "
+                          "the %3 whole captures before it. Capturing has stopped.")
+        .arg(m_recordingName, failure->description)
+        .arg(m_recording.recordsInFile());
 }
 
 void CaptureControl::linkLost(const Failure &failure)
 {
     Stop();
-    m_state.ErrorContext = QStringLiteral("The link to the unit on %1 was lost; capturing has stopped")
-                               .arg(portName(m_state.ComPort));
+    m_state.ErrorContext = QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort));
     m_services.reportFailure(failure);
 }
 

@@ -25,6 +25,8 @@ struct CaptureServices
     // A failure for the message window, with ErrorContext already set.
     std::function<void(const Failure &)> reportFailure;
     std::function<void()> changeReg;
+    // Baudrate was set from here: the tool box shows the new speed.
+    std::function<void()> speedChosen;
     // The drawing after each capture: the scope always, then the path's own.
     std::function<void()> plotScope;
     std::function<void()> analysis;
@@ -62,6 +64,10 @@ public:
 
 private:
     void linkLost(const Failure &failure);
+    void goBackToUnitStartSpeed();
+    // Opens the recording at its first record, then appends; what to tell
+    // the user when that failed, else nothing.
+    QString recordCapture(const QByteArray &capture);
     void closeRecording();
     void showSaveFlag();
 
@@ -70,5 +76,6 @@ private:
     CaptureServices m_services;
     RecordingFile m_recording;
     QString m_recordingName;
+    QString m_recordingPath;
     bool m_inTick = false;
 };

@@ -22,3 +22,11 @@ QString portName(int portNumber)
 {
     return QStringLiteral("Com%1").arg(portNumber);
 }
+
+Failure linkLostFailure(int portNumber, const QString &device, const QString &deviceError)
+{
+    QString description = QStringLiteral("The link to the unit on %1 (%2) was lost").arg(portName(portNumber), device);
+    if (!deviceError.isEmpty())
+        description += QStringLiteral(": ") + deviceError;
+    return {FailureNumber::kLinkLost, description};
+}

@@ -55,3 +55,7 @@ QString portDevicePath(int portNumber, const QString &folder);
 
 // "Com2", as the user knows the port.
 QString portName(int portNumber);
+
+// The port failed under the program (a hang-up, an adapter pulled out).
+// deviceError is what the device itself said, empty when it said nothing.
+Failure linkLostFailure(int portNumber, const QString &device, const QString &deviceError);

@@ -4,9 +4,17 @@
 
 namespace {
 
+// The bytes as the user reads them in a message: a printable character as
+// itself, any other byte as its number in angle brackets, so that a zero
+// (which would end the text in a message box) or a control byte is seen.
 QString asText(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes);
+    QString text;
+    for (const char byte : bytes) {
+        const QChar character = QChar::fromLatin1(byte);
+        text += character.isPrint() ? QString(character) : QStringLiteral("<%1>").arg(uchar(byte));
+    }
+    return text;
 }
 
 QByteArray byteOf(int value)
@@ -58,6 +66,14 @@ QString configurationFailureMessage(const ConfigurationOutcome &outcome)
     if (outcome.reply.isEmpty())
         step += QStringLiteral(" Timeout exceeded");
     return QStringLiteral("An error occured - Point B") + QChar(13) + QChar(10) + step + asText(outcome.reply);
+}
+
+QString speedMismatchQuestion(double lineSpeed)
+{
+    return QStringLiteral("\r\n\r\nThe unit listens at %1 baud after it is switched on, but this program talks to it "
+                          "at %2 baud. Go back to %1 baud? Then press Start again; \"Change PIC Baud Rate\" in the "
+                          "Tool Box sets the unit to a faster speed.")
+        .arg(QString::number(kUnitStartSpeed), QString::number(lineSpeed, 'g', 15));
 }
 
 FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onReady)

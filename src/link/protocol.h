@@ -41,6 +41,12 @@ ConfigurationOutcome sendConfiguration(HalvoSerial &serial, const Configuration 
 // when nothing came back, then the reply once more.
 QString configurationFailureMessage(const ConfigurationOutcome &outcome);
 
+// What follows that message when the exchange timed out at a line speed
+// other than the unit's start speed: a unit switched off since its speed was
+// changed (or never told) hears nothing at the other speed. Asks whether to
+// go back to the start speed.
+QString speedMismatchQuestion(double lineSpeed);
+
 enum class FetchStatus {
     Captured,   // sixteen whole blocks
     NotReady,   // "G" was not answered by "R"

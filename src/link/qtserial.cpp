@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#include <cerrno>
+
 QtSerial::QtSerial(QString folder) : m_folder(std::move(folder)) {}
 
 QtSerial::~QtSerial()
@@ -29,6 +31,7 @@ MaybeFailure QtSerial::setPortOpen(bool open)
 
     // Always a path: a bare name would be looked for under /dev.
     const QString device = deviceOf(PortNumber);
+    m_device = device;
     m_port.setPortName(device);
     m_port.setBaudRate(static_cast<qint32>(LineSpeed));
     m_port.setDataBits(DataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
@@ -46,13 +49,20 @@ MaybeFailure QtSerial::setPortOpen(bool open)
 
 bool QtSerial::checkGone()
 {
+    const int callErrno = errno;
     const QSerialPort::SerialPortError error = m_port.error();
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError
         && error != QSerialPort::WriteError)
         return false;
-    m_linkFailure = Failure{FailureNumber::kDeviceIo,
-                            QStringLiteral("%1 (%2) stopped working: %3")
-                                .arg(portName(PortNumber), m_port.portName(), m_port.errorString())};
+#ifdef Q_OS_UNIX
+    // Qt describes the failure by errno, which a read that finds the line
+    // hung up (it returns no byte) leaves as an earlier call set it ("File
+    // exists"): only a code set since the port call began is the device's own.
+    const QString deviceError = callErrno != 0 ? qt_error_string(callErrno) : QString();
+#else
+    const QString deviceError = m_port.errorString();
+#endif
+    m_linkFailure = linkLostFailure(PortNumber, m_device, deviceError);
     m_port.close();
     m_port.clearError();
     return true;
@@ -72,12 +82,16 @@ void QtSerial::SendText(const QByteArray &bytes)
     if (!m_port.isOpen() || m_linkFailure)
         return;
     m_port.clearError();
+    // Cleared before each port call, so that checkGone() can tell the
+    // device's own error from one left over (see there).
+    errno = 0;
     if (m_port.write(bytes) != bytes.size()) {
         checkGone();
         return;
     }
     const QDeadlineTimer deadline(qint64(ReadTimeLimit) * kTimeUnitMs);
     while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        errno = 0;
         if (!m_port.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))) && checkGone())
             return;
     }
@@ -96,6 +110,7 @@ QByteArray QtSerial::ReadText()
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0)
             break;
+        errno = 0;
         if (!m_port.waitForReadyRead(int(remaining))) {
             if (checkGone())
                 return received;

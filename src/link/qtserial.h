@@ -30,5 +30,6 @@ private:
 
     QString m_folder;
     QSerialPort m_port;
+    QString m_device; // the path the port was opened by
     MaybeFailure m_linkFailure;
 };

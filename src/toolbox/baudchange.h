@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/failure.h"
+#include "link/halvoserial.h"
 
 #include <QString>
 
 #include <optional>
 
-class HalvoSerial;
-
 // The unit's own line speed is changed by "V" and a code byte, always at
-// 9600 baud, whatever the PC side is set to.
-inline constexpr double kBaudChangeLineSpeed = 9600;
+// 9600 baud, whatever the PC side is set to: the speed a unit just switched
+// on listens at.
+inline constexpr double kBaudChangeLineSpeed = kUnitStartSpeed;
 inline constexpr int kBaudChangeTimeLimit = 4;
 
 // The code byte of a speed the unit offers; nothing for any other speed.

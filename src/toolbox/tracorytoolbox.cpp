@@ -289,7 +289,7 @@ void TracoryToolBox::open()
     Combo1->clear();
     for (const QString &entry : speedEntries())
         Combo1->addItem(entry);
-    Combo1->setEditText(QString::number(m_state.Baudrate, 'g', 15) + QStringLiteral(" Baud"));
+    showSpeed();
     Label9->hide();
     ChanCol_Click(0);
     if (!m_placed) {
@@ -467,6 +467,11 @@ void TracoryToolBox::SendPIC_Click()
     }
     OK->show();
     Ok2->show();
+}
+
+void TracoryToolBox::showSpeed()
+{
+    Combo1->setEditText(QString::number(m_state.Baudrate, 'g', 15) + QStringLiteral(" Baud"));
 }
 
 void TracoryToolBox::Port_Click(int index)

@@ -31,6 +31,9 @@ public:
     // the baud result, selects channel 1 and shows the window.
     void open();
 
+    // The speed text shows Baudrate, as the opening sets it.
+    void showSpeed();
+
     // The entries of the speed list, in their order.
     static const std::array<QString, 5> &speedEntries();
 

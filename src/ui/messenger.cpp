@@ -3,15 +3,30 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    if (icon == MessageIcon::Exclamation)
+        return QMessageBox::Warning;
+    if (icon == MessageIcon::Critical)
+        return QMessageBox::Critical;
+    return QMessageBox::Information;
+}
+
+} // namespace
+
 void DialogMessenger::showMessage(MessageIcon icon, const QString &text)
 {
-    QMessageBox::Icon boxIcon = QMessageBox::Information;
-    if (icon == MessageIcon::Exclamation)
-        boxIcon = QMessageBox::Warning;
-    else if (icon == MessageIcon::Critical)
-        boxIcon = QMessageBox::Critical;
-    QMessageBox box(boxIcon, QStringLiteral("Tracory"), text, QMessageBox::Ok, m_boxParent);
+    QMessageBox box(boxIcon(icon), QStringLiteral("Tracory"), text, QMessageBox::Ok, m_boxParent);
     box.exec();
+}
+
+bool DialogMessenger::askYesNo(MessageIcon icon, const QString &text)
+{
+    QMessageBox box(boxIcon(icon), QStringLiteral("Tracory"), text, QMessageBox::Yes | QMessageBox::No, m_boxParent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void DialogMessenger::beep()
@@ -24,6 +39,14 @@ void RecordingMessenger::showMessage(MessageIcon icon, const QString &text)
     m_events.push_back({Event::Kind::Message, icon, text});
     if (whileShown)
         whileShown(m_events.back());
+}
+
+bool RecordingMessenger::askYesNo(MessageIcon icon, const QString &text)
+{
+    m_events.push_back({Event::Kind::Message, icon, text, true});
+    if (whileShown)
+        whileShown(m_events.back());
+    return answer;
 }
 
 void RecordingMessenger::beep()

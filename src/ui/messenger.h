@@ -18,6 +18,8 @@ public:
     virtual ~Messenger() = default;
     // Shows the box and returns once the user has closed it.
     virtual void showMessage(MessageIcon icon, const QString &text) = 0;
+    // Shows the box with Yes and No buttons; true once the user chose Yes.
+    virtual bool askYesNo(MessageIcon icon, const QString &text) = 0;
     virtual void beep() = 0;
 };
 
@@ -28,6 +30,7 @@ public:
     explicit DialogMessenger(QWidget *boxParent = nullptr) : m_boxParent(boxParent) {}
     void setBoxParent(QWidget *parent) { m_boxParent = parent; }
     void showMessage(MessageIcon icon, const QString &text) override;
+    bool askYesNo(MessageIcon icon, const QString &text) override;
     void beep() override;
 
 private:
@@ -44,9 +47,12 @@ public:
         Kind kind = Kind::Message;
         MessageIcon icon = MessageIcon::Information;
         QString text;
+        bool question = false; // asked with Yes and No
     };
 
     void showMessage(MessageIcon icon, const QString &text) override;
+    // Answers with `answer`.
+    bool askYesNo(MessageIcon icon, const QString &text) override;
     void beep() override;
 
     const std::vector<Event> &events() const { return m_events; }
@@ -56,6 +62,8 @@ public:
 
     // Runs while a box is "up", as a user would look at the screen then.
     std::function<void(const Event &)> whileShown;
+    // What the "user" answers every question with.
+    bool answer = false;
 
 private:
     std::vector<Event> m_events;

@@ -42,6 +42,9 @@ TEST(ErrorAdvice, ChosenByNumberThenByAProblemContext)
         {999, "Trouble", kGeneric, kGeneric},
         {999, "Trouble", QString(), QString()},
         {999, "Proble", QStringLiteral("kept"), QStringLiteral("kept")},
+        {8020, "Capturing from the unit on Com2 has stopped", kGeneric,
+         QStringLiteral("Check the cable, and the USB adapter if there is one, between the PC and the unit, "
+                        "and that the unit is switched on; then press Start again")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(chooseAdvice(c.number, QString::fromLatin1(c.context), c.current), c.advice)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -154,10 +156,9 @@ TEST(RecordingFile, HoldsEachCycleAsOneRecordAndReadsBackAsBlocks)
 {
     CurrentFolder folder;
     const QString path = folder.file(QStringLiteral("S070707143005B.TRX"));
-    folder.write(QStringLiteral("S070707143005B.TRX"), patternBytes(50000, 9)); // replaced at create
 
     RecordingFile recording;
-    ASSERT_FALSE(recording.create(path));
+    ASSERT_FALSE(recording.open(path));
     EXPECT_TRUE(recording.isOpen());
     QByteArray expected;
     for (int cycle = 0; cycle < 3; ++cycle) {
@@ -186,21 +187,43 @@ TEST(RecordingFile, HoldsEachCycleAsOneRecordAndReadsBackAsBlocks)
         EXPECT_EQ(read.blocks[i], expected.mid(static_cast<qsizetype>(i) * kRecordingBlockBytes, kRecordingBlockBytes)) << i;
 }
 
-TEST(RecordingFile, StoppedBeforeTheFirstCycleLeavesAnEmptyFile)
+// A second run under the same name (two Starts within one second) adds to
+// the first run's records; a torn last record is cut off before it does.
+TEST(RecordingFile, AnExistingRecordingIsAddedToAndKeepsOnlyWholeRecords)
 {
-    CurrentFolder folder;
-    folder.write(QStringLiteral("D020107090503B.TRX"), patternBytes(kRecordBytes, 1));
-    RecordingFile recording;
-    ASSERT_FALSE(recording.create(folder.file(QStringLiteral("D020107090503B.TRX"))));
-    recording.close();
-    recording.close(); // a second Stop does nothing
-
-    ASSERT_TRUE(folder.exists(QStringLiteral("D020107090503B.TRX")));
-    EXPECT_EQ(folder.read(QStringLiteral("D020107090503B.TRX")).size(), 0);
-    const FileMeasure measure = measureCaptureFile(folder.file(QStringLiteral("D020107090503B.TRX")));
-    EXPECT_EQ(measure.dataBytes, 0);
-    EXPECT_FALSE(measure.loadable);
-    EXPECT_EQ(recording.recordCount(), 0);
+    const QByteArray one = patternBytes(kCaptureBytes, 1) + "\r\n";
+    const QByteArray two = patternBytes(kCaptureBytes, 2) + "\r\n";
+    const QByteArray added = patternBytes(kCaptureBytes, 3);
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> before; // nothing: no file of the name
+        QByteArray kept;
+    } cases[] = {
+        {"no file", std::nullopt, {}},
+        {"an empty file", QByteArray(), {}},
+        {"one record", one, one},
+        {"two records", one + two, one + two},
+        {"a record and a torn one", one + two.left(1000), one},
+        {"a torn record only", two.left(kRecordBytes - 1), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentFolder folder;
+        const QString name = QStringLiteral("D020107090503B.TRX");
+        if (c.before)
+            folder.write(name, *c.before);
+        RecordingFile recording;
+        ASSERT_FALSE(recording.open(folder.file(name)));
+        EXPECT_EQ(folder.read(name), c.kept); // opening alone loses no whole record
+        ASSERT_FALSE(recording.append(added));
+        EXPECT_EQ(recording.recordCount(), 1);
+        EXPECT_EQ(recording.recordsInFile(), c.kept.size() / kRecordBytes + 1);
+        recording.close();
+        recording.close(); // a second Stop does nothing
+        EXPECT_EQ(folder.read(name), c.kept + added + "\r\n");
+        EXPECT_EQ(measureCaptureFile(folder.file(name)).dataBytes, c.kept.size() + kRecordBytes - 2);
+    }
 }
 
 TEST(RecordingFile, RefusesAppendsThatWouldNotBeOneWholeRecord)
@@ -209,11 +232,11 @@ TEST(RecordingFile, RefusesAppendsThatWouldNotBeOneWholeRecord)
     RecordingFile recording;
     RecordingFile().close(); // nothing open: nothing happens
 
-    const MaybeFailure beforeCreate = recording.append(patternBytes(kCaptureBytes, 0));
-    ASSERT_TRUE(beforeCreate);
-    EXPECT_FALSE(beforeCreate->description.isEmpty());
+    const MaybeFailure beforeOpen = recording.append(patternBytes(kCaptureBytes, 0));
+    ASSERT_TRUE(beforeOpen);
+    EXPECT_FALSE(beforeOpen->description.isEmpty());
 
-    ASSERT_FALSE(recording.create(folder.file(QStringLiteral("r.TRX"))));
+    ASSERT_FALSE(recording.open(folder.file(QStringLiteral("r.TRX"))));
     ASSERT_FALSE(recording.append(patternBytes(kCaptureBytes, 0)));
     for (const int size : {0, 256, kCaptureBytes - 1, kCaptureBytes + 1, kRecordBytes}) {
         EXPECT_TRUE(recording.append(patternBytes(size, 1))) << size;
@@ -227,7 +250,7 @@ TEST(RecordingFile, RefusesAppendsThatWouldNotBeOneWholeRecord)
     EXPECT_EQ(folder.read(QStringLiteral("r.TRX")), patternBytes(kCaptureBytes, 0) + "\r\n");
 }
 
-TEST(RecordingFile, CreateFailsWhereNoFileCanBeMade)
+TEST(RecordingFile, OpenFailsWhereNoFileCanBeMadeAndTheCheckSaysSoBeforehand)
 {
     CurrentFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("sub"));
@@ -242,44 +265,61 @@ TEST(RecordingFile, CreateFailsWhereNoFileCanBeMade)
         {folder.file(QStringLiteral("sub")), 75},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const MaybeFailure checked = checkRecordingPlace(c.path);
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(checked->number, c.number);
         RecordingFile recording;
         // A file still open from before is closed, not kept.
-        ASSERT_FALSE(recording.create(folder.file(QStringLiteral("before.TRX"))));
-        const MaybeFailure failure = recording.create(c.path);
-        ASSERT_TRUE(failure) << c.path.toStdString();
-        EXPECT_EQ(failure->number, c.number) << c.path.toStdString();
-        EXPECT_FALSE(recording.isOpen()) << c.path.toStdString();
-        EXPECT_TRUE(recording.append(patternBytes(kCaptureBytes, 0))) << c.path.toStdString();
+        ASSERT_FALSE(recording.open(folder.file(QStringLiteral("before.TRX"))));
+        const MaybeFailure failure = recording.open(c.path);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->number, c.number);
+        EXPECT_FALSE(recording.isOpen());
+        EXPECT_TRUE(recording.append(patternBytes(kCaptureBytes, 0)));
     }
+    // Where a recording can be made the check passes and makes nothing.
+    EXPECT_FALSE(checkRecordingPlace(folder.file(QStringLiteral("S070707143005B.TRX"))));
+    EXPECT_FALSE(folder.exists(QStringLiteral("S070707143005B.TRX")));
+    EXPECT_FALSE(checkRecordingPlace(folder.file(QStringLiteral("before.TRX"))));
 }
 
-// A full disk, played by a file size limit a little over one record: the
-// second record goes out partly, and must be cut off again.
+// A full disk, played by a file size limit a little over one record past
+// what the file held: the record after it goes out partly, and must be cut
+// off again, leaving every record from before.
 TEST(RecordingFile, AFullDiskKeepsTheWholeRecordsAndClosesTheFile)
 {
-    CurrentFolder folder;
-    const QString path = folder.file(QStringLiteral("S070707143005B.TRX"));
-    RecordingFile recording;
-    ASSERT_FALSE(recording.create(path));
+    for (const int recordsBefore : {0, 2}) {
+        SCOPED_TRACE(recordsBefore);
+        CurrentFolder folder;
+        const QString name = QStringLiteral("S070707143005B.TRX");
+        QByteArray before;
+        for (int r = 0; r < recordsBefore; ++r)
+            before += patternBytes(kCaptureBytes, 10 + r) + "\r\n";
+        folder.write(name, before);
+        RecordingFile recording;
+        ASSERT_FALSE(recording.open(folder.file(name)));
 
-    MaybeFailure first;
-    MaybeFailure second;
-    {
-        const FileSizeLimit fullDisk(kRecordBytes + 1000);
-        ASSERT_TRUE(fullDisk.active());
-        first = recording.append(patternBytes(kCaptureBytes, 0));
-        second = recording.append(patternBytes(kCaptureBytes, 1));
+        MaybeFailure first;
+        MaybeFailure second;
+        {
+            const FileSizeLimit fullDisk(before.size() + kRecordBytes + 1000);
+            ASSERT_TRUE(fullDisk.active());
+            first = recording.append(patternBytes(kCaptureBytes, 0));
+            second = recording.append(patternBytes(kCaptureBytes, 1));
+        }
+
+        EXPECT_FALSE(first);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->number, 61);
+        EXPECT_FALSE(recording.isOpen());
+        EXPECT_EQ(recording.recordCount(), 1);
+        EXPECT_EQ(recording.recordsInFile(), recordsBefore + 1);
+        EXPECT_EQ(folder.read(name), before + patternBytes(kCaptureBytes, 0) + "\r\n");
+        const RecordingBlocks read = readRecordingBlocks(folder.file(name), kChannelBuffers);
+        EXPECT_FALSE(read.failure);
+        EXPECT_EQ(read.blocks.size(), 2u * (recordsBefore + 1));
     }
-
-    EXPECT_FALSE(first);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->number, 61);
-    EXPECT_FALSE(recording.isOpen());
-    EXPECT_EQ(recording.recordCount(), 1);
-    EXPECT_EQ(folder.read(QStringLiteral("S070707143005B.TRX")), patternBytes(kCaptureBytes, 0) + "\r\n");
-    const RecordingBlocks read = readRecordingBlocks(path, kChannelBuffers);
-    EXPECT_FALSE(read.failure);
-    EXPECT_EQ(read.blocks.size(), 2u);
 }
 
 TEST(RecordingBlocks, ReadsWholeBlocksUpToTheLimit)

@@ -9,8 +9,10 @@
 #include "link/qtserial.h"
 #include "scriptedserial.h"
 #include "testsupport.h"
+#include "toolbox/tracorytoolbox.h"
 #include "ui/picturebox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -130,6 +132,54 @@ TEST_F(ScriptedCapture, ASilentUnitGivesTheTimeoutMessageAndStops)
     EXPECT_EQ(serial.sent, "S"); // nothing fetched after the failed exchange
 }
 
+// A timeout at a speed other than 9600 is what a unit switched off since
+// its speed was changed gives: the message says so and offers to go back.
+TEST_F(ScriptedCapture, ATimeoutAtAnotherSpeedOffersToGoBackTo9600)
+{
+    const QString question =
+        QStringLiteral("\r\n\r\nThe unit listens at 9600 baud after it is switched on, but this program talks to it "
+                       "at 115200 baud. Go back to 9600 baud? Then press Start again; \"Change PIC Baud Rate\" in the "
+                       "Tool Box sets the unit to a faster speed.");
+    const QString timedOut = QStringLiteral("An error occured - Point B\r\nSent S Received  Timeout exceeded");
+    const struct
+    {
+        const char *name;
+        double baudrate;
+        QByteArray reply; // to "S"
+        bool answer;
+        bool asked;
+        QString text;
+        double baudrateAfter;
+    } cases[] = {
+        {"gone back", 115200, "", true, true, timedOut + question, 9600},
+        {"kept", 115200, "", false, true, timedOut + question, 115200},
+        {"a timeout at 9600", 9600, "", true, false, timedOut, 9600},
+        {"a wrong echo at 115200", 115200, "X", true, false,
+         QStringLiteral("An error occured - Point B\r\nSent S Received XX"), 115200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        serial.setScript([&c](char) { return c.reply; });
+        state().Baudrate = c.baudrate;
+        h.messenger.answer = c.answer;
+        h.messenger.clear();
+        serial.sent.clear();
+        capture().StartIt_Click();
+        capture().Timer1_Timer();
+
+        const auto boxes = h.messenger.messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].question, c.asked);
+        EXPECT_EQ(boxes[0].text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(state().Baudrate, c.baudrateAfter);
+        // The speed reaches the settings file as the tool box's speed list would write it.
+        EXPECT_TRUE(folder.read(QStringLiteral("TracorySettings.txt"))
+                        .startsWith(QByteArray::number(c.baudrateAfter, 'g', 15) + "\tBaudrate\r\n"));
+        EXPECT_EQ(serial.sent, "S"); // nothing more goes to the unit
+        EXPECT_FALSE(capture().isCapturing());
+    }
+}
+
 TEST_F(ScriptedCapture, NoReadyOnlyBeepsAndABadBlockIsDroppedSilently)
 {
     capture().Start();
@@ -176,13 +226,15 @@ TEST_F(ScriptedCapture, SaveModeRecordsWholeCapturesAndTogglesItsColours)
     EXPECT_EQ(ui().SaveMode->property("backColour").toInt(), 0x000000FF);
 
     capture().Start();
-    ASSERT_TRUE(QFile::exists(recordingPath()));
-    EXPECT_EQ(QFileInfo(recordingPath()).size(), 0);
-    EXPECT_EQ(h.app->openFiles().openFiles().size(), 1u);
+    // The file comes with its first record.
+    EXPECT_FALSE(QFile::exists(recordingPath()));
+    EXPECT_TRUE(h.app->openFiles().openFiles().empty());
     QByteArray expected;
     for (int cycle = 0; cycle < 3; ++cycle) {
         capture().GetPICdata();
         expected += state().ChanData[0] + state().ChanData[1] + "\r\n";
+        EXPECT_EQ(QFileInfo(recordingPath()).size(), expected.size());
+        EXPECT_EQ(h.app->openFiles().openFiles().size(), 1u);
     }
     capture().Stop();
     EXPECT_EQ(folder.read(QFileInfo(recordingPath()).fileName()), expected);
@@ -251,6 +303,9 @@ TEST_F(ScriptedCapture, ADeviceThatGoesAwayIsReportedOnceAndStops)
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_TRUE(h.app->showError().isVisible());
     EXPECT_TRUE(h.app->showError().Label7->text().contains(QStringLiteral("Com2")));
+    EXPECT_EQ(h.app->showError().Label2->text().toStdString(),
+              "The link to the unit on Com2 (/dev/scripted2) was lost: Input/output error");
+    EXPECT_TRUE(h.app->showError().Label1->text().startsWith(QStringLiteral("Check the cable")));
     EXPECT_EQ(h.messenger.beeps(), 1);
 }
 
@@ -304,15 +359,93 @@ TEST_F(EmulatedCapture, CapturesArriveAndAreRecorded)
     EXPECT_TRUE(h.messenger.messages().empty());
 }
 
-TEST_F(EmulatedCapture, StopBeforeTheFirstCaptureLeavesAnEmptyRecording)
+// The emulated unit starts at 9600 baud, as a unit just switched on, while
+// the program was left at 115200 by an earlier baud change.
+TEST_F(EmulatedCapture, AUnitBackAt9600IsFoundAgainByGoingBackTo9600)
+{
+    folder.write(QStringLiteral("TracorySettings.txt"), settingsFileWith({{1, "115200\tBaudrate"}}));
+    start();
+    ASSERT_EQ(state().Baudrate, 115200);
+    h.messenger.answer = true;
+    capture().Start();
+    capture().Timer1_Timer();
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].question);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "An error occured - Point B\r\nSent S Received  Timeout exceeded\r\n\r\nThe unit listens at 9600 baud "
+              "after it is switched on, but this program talks to it at 115200 baud. Go back to 9600 baud? Then press "
+              "Start again; \"Change PIC Baud Rate\" in the Tool Box sets the unit to a faster speed.");
+    EXPECT_FALSE(capture().isCapturing());
+    EXPECT_EQ(state().Baudrate, 9600);
+    EXPECT_TRUE(folder.read(QStringLiteral("TracorySettings.txt")).startsWith("9600\tBaudrate\r\n"));
+    EXPECT_EQ(h.app->toolBox()->Combo1->currentText(), QStringLiteral("9600 Baud"));
+
+    // The next Start talks to the unit again.
+    h.messenger.clear();
+    capture().Start();
+    capture().Timer1_Timer();
+    capture().Stop();
+    EXPECT_TRUE(h.messenger.messages().empty());
+    EXPECT_EQ(state().ChanData[0].size(), 2048);
+}
+
+// Two Starts within one second record under one name: the second run adds
+// its records to the first run's, and every record stays whole.
+TEST_F(EmulatedCapture, TwoRunsWithinOneSecondKeepTheRecordsOfBoth)
+{
+    start();
+    capture().SaveMode_Click();
+    const QString name = recordingFileName(h.clock.now(), 0);
+    QByteArray expected;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        capture().StartIt_Click();
+        ASSERT_TRUE(capture().isCapturing());
+        const qint64 before = expected.size();
+        for (int cycle = 0; cycle < 10 && expected.size() < before + 2 * 4098; ++cycle) {
+            capture().Timer1_Timer();
+            if (QFileInfo(folder.file(name)).size() > expected.size())
+                expected += state().ChanData[0] + state().ChanData[1] + "\r\n";
+        }
+        ASSERT_EQ(capture().recording().recordCount(), 2);
+        EXPECT_EQ(capture().recording().recordsInFile(), 2 * (run + 1));
+        capture().StartIt_Click();
+        ASSERT_FALSE(capture().isCapturing());
+        EXPECT_EQ(recordingFileName(h.clock.now(), 0), name); // the same second
+    }
+    EXPECT_EQ(expected.size(), 4 * 4098);
+    EXPECT_EQ(folder.read(name), expected);
+    EXPECT_TRUE(h.messenger.messages().empty());
+}
+
+// A run that records nothing leaves no file: a unit that never answers...
+TEST_F(EmulatedCapture, StopBeforeTheFirstCaptureLeavesNoRecording)
 {
     start({"--silent"});
     capture().SaveMode_Click();
     capture().Start();
+    capture().Timer1_Timer();
+    EXPECT_FALSE(capture().isCapturing()); // the configuration timed out
+    capture().Start();
     capture().Stop();
-    const QString name = recordingFileName(h.clock.now(), 0);
-    ASSERT_TRUE(QFile::exists(folder.file(name)));
-    EXPECT_EQ(folder.read(name).size(), 0);
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.TRX")}, QDir::Files).isEmpty());
+}
+
+// ... or a port that does not open (the adapter's link leads nowhere).
+TEST_F(EmulatedCapture, AStartOnAPortThatDoesNotOpenLeavesNoRecording)
+{
+    folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun.toLatin1());
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("gone")), folder.file(QStringLiteral("COM2"))));
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    capture().SaveMode_Click();
+    h.app->main().controls().StartIt->click();
+    EXPECT_FALSE(capture().isCapturing());
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Com2 (") + folder.file(QStringLiteral("COM2"))))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.TRX")}, QDir::Files).isEmpty());
 }
 
 TEST_F(EmulatedCapture, ASilentUnitTimesOutAndStops)
@@ -323,6 +456,19 @@ TEST_F(EmulatedCapture, ASilentUnitTimesOutAndStops)
     const auto boxes = h.messenger.messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("An error occured - Point B\r\nSent S Received  Timeout exceeded"));
+    EXPECT_FALSE(capture().isCapturing());
+}
+
+// The register byte of unticked boxes is 0: shown by its number, it no
+// longer cuts the message short.
+TEST_F(EmulatedCapture, AWrongEchoOfAZeroByteShowsBothBytesByNumber)
+{
+    start({"--wrong-echo", "2"});
+    capture().Start();
+    capture().Timer1_Timer();
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(), "An error occured - Point B\r\nSent PCBReg(0) <0> Received <1><1>");
     EXPECT_FALSE(capture().isCapturing());
 }
 
@@ -341,6 +487,28 @@ TEST_F(EmulatedCapture, AHangUpMidCaptureIsReportedOnceAndLeavesTheProgramIdle)
     const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuSeconds, 0.1);
     EXPECT_EQ(h.messenger.beeps(), 1);
+}
+
+// A line that hangs up is reported as the lost link, with what the device
+// said and advice on the cable and the unit, never a stale system text.
+TEST_F(EmulatedCapture, AHangUpSaysTheLinkWasLostAndAdvisesOnTheCable)
+{
+    start({"--hang-up-after", "20"});
+    h.app->main().controls().StartIt->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !capture().isCapturing(); }, 10000));
+    const TracoryShowError &window = h.app->showError();
+    ASSERT_TRUE(window.isVisible());
+    // The hang-up is met by a read, which finds the line closed and hears
+    // nothing from the device, or by a write, which the device refuses.
+    const QString lost =
+        QStringLiteral("The link to the unit on Com2 (%1) was lost").arg(folder.file(QStringLiteral("COM2")));
+    const QString said = window.Label2->text();
+    EXPECT_TRUE(said == lost || said == lost + QStringLiteral(": Input/output error")) << said.toStdString();
+    EXPECT_EQ(window.Label3->text().toStdString(), "Error number 8020");
+    EXPECT_EQ(window.Label7->text().toStdString(), "Capturing from the unit on Com2 has stopped");
+    EXPECT_EQ(window.Label1->text().toStdString(),
+              "Check the cable, and the USB adapter if there is one, between the PC and the unit, "
+              "and that the unit is switched on; then press Start again");
 }
 
 TEST_F(ScriptedCapture, EachPathSendsItsModeByte)

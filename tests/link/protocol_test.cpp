@@ -50,7 +50,11 @@ TEST(ConfigurationExchange, FailureMessages)
          head + QStringLiteral("Sent S Received  Timeout exceeded"), "S"},
         {"X for S", [](char) { return QByteArray("X"); }, head + QStringLiteral("Sent S Received XX"), "S"},
         {"a wrong register echo", echoExcept(2, "\x0B"),
-         head + QStringLiteral("Sent PCBReg(0) \x0A Received \x0B\x0B"), QByteArray("S\x0A", 2)},
+         head + QStringLiteral("Sent PCBReg(0) <10> Received <11><11>"), QByteArray("S\x0A", 2)},
+        {"a zero for S", [](char) { return QByteArray(1, '\0'); }, head + QStringLiteral("Sent S Received <0><0>"),
+         "S"},
+        {"a wrong echo of a DEL pot byte", echoExcept(3, "~"),
+         head + QStringLiteral("Sent Pot(A) <127> Received ~~"), QByteArray("S\x0A\x7F", 3)},
         {"a wrong echo of the second pot", echoExcept(4, "Q"),
          head + QStringLiteral("Sent Pot(A) ") + QChar(0xC0) + QStringLiteral(" Received QQ"),
          QByteArray("S\x0A\x7F\xC0", 4)},
@@ -62,7 +66,7 @@ TEST(ConfigurationExchange, FailureMessages)
         ScriptedSerial serial = openSerial(c.unit);
         const ConfigurationOutcome outcome = sendConfiguration(serial, kConfiguration);
         EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(configurationFailureMessage(outcome), c.message);
+        EXPECT_EQ(configurationFailureMessage(outcome).toStdString(), c.message.toStdString());
         // Nothing after the failing step is sent.
         EXPECT_EQ(serial.sent, c.sent);
     }

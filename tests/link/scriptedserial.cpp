@@ -23,7 +23,7 @@ void ScriptedSerial::SendText(const QByteArray &bytes)
         return;
     for (char c : bytes) {
         if (failAfterSends >= 0 && sent.size() >= failAfterSends) {
-            m_linkFailure = failureOf(FailureNumber::kDeviceIo);
+            m_linkFailure = linkLostFailure(PortNumber, deviceOf(PortNumber), QStringLiteral("Input/output error"));
             m_open = false;
             return;
         }
