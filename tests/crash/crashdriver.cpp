@@ -3,6 +3,7 @@
 //
 //   crashdriver prepare FOLDER          the files of a later run, and folders to visit
 //   crashdriver run FOLDER JOURNAL [S]  records and keeps writing until killed (or S seconds)
+//   crashdriver append FOLDER JOURNAL   the recording's appends alone, back to back, until killed
 //   crashdriver check FOLDER JOURNAL    what the kill interrupted, and whether every file is whole
 
 #include "crashjournal.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr int kVisitFolders = 120; // more than the history holds, so it fills up
 constexpr int kSeedEntries = 3;
 constexpr int kRestartMs = 1500;   // over a second: every recording gets a name of its own
+constexpr int kAppendsPerFile = 256;
 
 QString visitsFolder(const QString &folder)
 {
@@ -307,6 +309,49 @@ Fault restartFault(const QString &folder)
     return fault;
 }
 
+// The record writes of a capture without the capture around them, so that
+// nearly every kill lands inside one.
+int appendRecords(const QString &folder, const QString &journalPath)
+{
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    QFile journalFile(journalPath);
+    volatile CrashJournal *journal = mapJournal(journalFile, true);
+    if (!journal)
+        return 2;
+    journal->magic = CrashJournal::kMagic;
+    RecordingFile recording;
+    QString path;
+    QElapsedTimer lifetime;
+    lifetime.start();
+    const QByteArray capture(kCaptureBytes, 'x');
+    for (int file = 0; lifetime.elapsed() < 60000;) {
+        // A new file every megabyte, so that the disk does not fill; the
+        // last is removed rather than truncated, which would make the file
+        // system write it out first and the kills land there instead.
+        if (!recording.isOpen() || recording.recordCount() == kAppendsPerFile) {
+            journal->records = 0;
+            journal->activity = Activity::Restart;
+            const QString last = path;
+            path = QDir(folder).filePath(QStringLiteral("A%1.TRX").arg(file++));
+            if (auto failure = recording.create(path)) {
+                std::fprintf(stderr, "crashdriver: %s: %s\n", qPrintable(path), qPrintable(failure->description));
+                return 2;
+            }
+            if (!last.isEmpty())
+                QFile::remove(last);
+            journal->activity = Activity::RecordAppend;
+        }
+        if (auto failure = recording.append(capture)) {
+            std::fprintf(stderr, "crashdriver: %s: %s\n", qPrintable(path), qPrintable(failure->description));
+            return 2;
+        }
+        journal->records = recording.recordCount();
+    }
+    return 3;
+}
+
 bool isExpectedEntry(const QFileInfo &entry)
 {
     static const QStringList kKept = {kSettingsFileName, kHistoryFileName, kClearFileName, QStringLiteral("COM2"),
@@ -381,7 +426,8 @@ int check(int argc, char *argv[], const QString &folder, const QString &journalP
 
 int usage()
 {
-    std::fprintf(stderr, "usage: crashdriver prepare FOLDER | run FOLDER JOURNAL [SECONDS] | check FOLDER JOURNAL\n");
+    std::fprintf(stderr, "usage: crashdriver prepare FOLDER | run FOLDER JOURNAL [SECONDS] | append FOLDER JOURNAL"
+                         " | check FOLDER JOURNAL\n");
     return 2;
 }
 
@@ -400,6 +446,8 @@ int main(int argc, char *argv[])
     const QString journal = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
     if (mode == QLatin1String("run") && argc <= 5)
         return run(argc, argv, folder, journal, argc == 5 ? std::atoi(argv[4]) : 60);
+    if (mode == QLatin1String("append") && argc == 4)
+        return appendRecords(folder, journal);
     if (mode == QLatin1String("check") && argc == 4)
         return check(argc, argv, folder, journal);
     return usage();

@@ -19,6 +19,7 @@ enum class Activity : std::uint32_t {
     ConfigureTick,  // a capture tick that writes the settings and configures the unit
     CaptureTick,    // a capture tick: samples fetched, one record appended
     Restart,        // Stop and Start: the recording closed and a new one created
+    RecordAppend,   // the recording's own append, called in a loop without the window
 };
 
 
@@ -35,6 +36,7 @@ inline QString activityName(Activity activity)
     case Activity::ConfigureTick: return QStringLiteral("configure-tick");
     case Activity::CaptureTick: return QStringLiteral("capture-tick");
     case Activity::Restart: return QStringLiteral("restart");
+    case Activity::RecordAppend: return QStringLiteral("record-append");
     }
     return QStringLiteral("unknown");
 }
