@@ -47,7 +47,7 @@ namespace {
 constexpr int kVisitFolders = 120; // more than the history holds, so it fills up
 constexpr int kSeedEntries = 3;
 constexpr int kRestartMs = 1500;   // over a second: every recording gets a name of its own
-constexpr int kAppendsPerFile = 256;
+constexpr int kAppendsPerFile = 256; // records of one file of the append loop, about a megabyte
 
 QString visitsFolder(const QString &folder)
 {
