@@ -3,6 +3,7 @@
 #include "app/settingsbinding.h"
 #include "app/textfile.h"
 #include "app/tracorymain.h"
+#include "files/capturefile.h"
 #include "files/history.h"
 #include "files/tracorydir.h"
 #include "link/capturecontrol.h"
@@ -91,6 +92,9 @@ Tracory::LoadOutcome Startup::run()
         if (!runRecoverable(step))
             return Tracory::LoadOutcome::Ended;
     }
+    // A crash while recording may have torn the last record of a recording
+    // here: it is no capture, and cut off it leaves the file whole.
+    mendTornRecordings(QDir::currentPath());
     if (m_settingsNotice)
         m_app.messenger().showMessage(MessageIcon::Exclamation, *m_settingsNotice);
     welcome();

@@ -2,10 +2,13 @@
 
 #include "app/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
+#include <variant>
 
 namespace {
 
@@ -46,6 +49,19 @@ QByteArray readUpTo(QFile &file, qint64 count, MaybeFailure &failure)
     if (bytes.size() < count && file.error() != QFileDevice::NoError)
         failure = fileFailure(errno, file.fileName());
     return bytes;
+}
+
+// Cuts an open file back to its whole records; the bytes kept, or a failure.
+std::variant<qint64, Failure> cutToWholeRecords(QFile &file)
+{
+    const qint64 length = file.size();
+    const qint64 whole = length - length % kRecordBytes;
+    if (whole == length)
+        return whole;
+    errno = 0;
+    if (file.resize(whole))
+        return whole;
+    return fileFailure(errno, file.fileName());
 }
 
 } // namespace
@@ -125,18 +141,36 @@ MaybeFailure RecordingFile::open(const QString &path)
     // the last record incomplete. Append: an earlier run's records stay.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return fileFailure(errno, path);
-    const qint64 length = m_file.size();
-    m_keptBytes = length - length % kRecordBytes;
-    if (m_keptBytes == length)
-        return std::nullopt;
     // A torn record would shift every record appended after it.
-    errno = 0;
-    if (m_file.resize(m_keptBytes))
+    const auto kept = cutToWholeRecords(m_file);
+    if (const qint64 *bytes = std::get_if<qint64>(&kept)) {
+        m_keptBytes = *bytes;
         return std::nullopt;
-    const Failure failure = fileFailure(errno, path);
+    }
     m_file.close();
-    m_keptBytes = 0;
-    return failure;
+    return std::get<Failure>(kept);
+}
+
+bool isRecordingFileName(const QString &name)
+{
+    static const QRegularExpression kName(QStringLiteral("^[SD][0-9]{12}B\\.TRX$"));
+    return kName.match(name).hasMatch();
+}
+
+QStringList mendTornRecordings(const QString &folder)
+{
+    QStringList mended;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.TRX")}, QDir::Files);
+    for (const QFileInfo &info : files) {
+        if (!isRecordingFileName(info.fileName()) || info.size() % kRecordBytes == 0)
+            continue;
+        QFile file(info.filePath());
+        if (refuseNonRegularFile(file.fileName()) || !file.open(QIODevice::ReadWrite))
+            continue; // a file that cannot be written stays as it is; loading reads its whole records
+        if (std::holds_alternative<qint64>(cutToWholeRecords(file)))
+            mended.append(info.fileName());
+    }
+    return mended;
 }
 
 MaybeFailure RecordingFile::append(const QByteArray &capture)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -97,6 +98,17 @@ private:
     qint64 m_keptBytes = 0; // the whole records found at opening
     qint64 m_recordCount = 0;
 };
+
+// Whether a file name is one that recordingFileName makes.
+bool isRecordingFileName(const QString &name);
+
+// A kill in the middle of a record's write can leave a torn last record: the
+// system copies a write page by page, and a record is longer than a page, so
+// no write can be made whole from inside the process that is killed. The
+// recordings of the folder (by the names the program gives them; files named
+// otherwise are the user's and never touched) are cut back to their whole
+// records. Returns the names of the files that were cut.
+QStringList mendTornRecordings(const QString &folder);
 
 struct RecordingBlocks
 {

@@ -367,6 +367,17 @@ TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
     EXPECT_EQ(h.app->dir()->Combo1->items(), (QStringList{QStringLiteral("/data"), QStringLiteral("/gone/today")}));
 }
 
+TEST(Startup, ARecordingTornByACrashIsCutBackToWholeRecords)
+{
+    CurrentFolder folder;
+    writeLaterRunFiles(folder);
+    folder.write(QStringLiteral("S070707143005B.TRX"), QByteArray(4098 + 4096, 'x'));
+    AppHarness h;
+    ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    EXPECT_EQ(folder.read(QStringLiteral("S070707143005B.TRX")).size(), 4098);
+    EXPECT_TRUE(h.messenger.events().empty());
+}
+
 TEST(Startup, HistoryTakesAtMostAHundredEntries)
 {
     CurrentFolder folder;

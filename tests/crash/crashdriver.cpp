@@ -334,8 +334,9 @@ int appendRecords(const QString &folder, const QString &journalPath)
             journal->records = 0;
             journal->activity = Activity::Restart;
             const QString last = path;
-            path = QDir(folder).filePath(QStringLiteral("A%1.TRX").arg(file++));
-            if (auto failure = recording.create(path)) {
+            // Named as the program names its recordings, which it mends.
+            path = QDir(folder).filePath(recordingFileName(QDateTime(QDate(2007, 7, 7), QTime(14, 0)).addSecs(file++), 0));
+            if (auto failure = recording.open(path)) {
                 std::fprintf(stderr, "crashdriver: %s: %s\n", qPrintable(path), qPrintable(failure->description));
                 return 2;
             }
@@ -396,8 +397,13 @@ int check(int argc, char *argv[], const QString &folder, const QString &journalP
                               seedEntries(QFileInfo(folder).canonicalFilePath()), isFolder)
                : Fault(QStringLiteral("missing")));
 
+    // A kill inside a record's write may leave the last record torn (the
+    // system stops a write at a page edge); the next start cuts it off, and
+    // only then must every recording be whole.
     qint64 records = 0;
     int recordings = 0;
+    int torn = 0;
+    QStringList recordingPaths;
     for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (!isExpectedEntry(entry)) {
             std::printf("leftover %s\n", qPrintable(entry.fileName()));
@@ -407,9 +413,10 @@ int check(int argc, char *argv[], const QString &folder, const QString &journalP
             continue;
         ++recordings;
         records += entry.size() / kRecordBytes;
-        report("recording", entry.fileName(), recordingFault(readFile(entry.filePath())));
+        torn += entry.size() % kRecordBytes != 0;
+        recordingPaths.append(entry.filePath());
     }
-    std::printf("recordings %d\nrecords %lld\n", recordings, records);
+    std::printf("recordings %d\nrecords %lld\ntorn-before-restart %d\n", recordings, records, torn);
     // Every record whose write had returned is in a file.
     if (quint64(records) < journal.records)
         report("recording", QStringLiteral("*.TRX"),
@@ -421,6 +428,8 @@ int check(int argc, char *argv[], const QString &folder, const QString &journalP
         QApplication application(argc, argv);
         report("restart", folder, restartFault(folder));
     }
+    for (const QString &path : recordingPaths)
+        report("recording", QFileInfo(path).fileName(), recordingFault(readFile(path)));
     return whole ? 0 : 1;
 }
 

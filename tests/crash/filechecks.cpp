@@ -34,8 +34,8 @@ Fault settingsFault(const QByteArray &bytes)
     if (lines->size() != kSettingsLineCount)
         return QStringLiteral("%1 lines instead of %2").arg(lines->size()).arg(kSettingsLineCount);
     const SettingsParse parse = parseSettings(*lines, SettingsRecord{});
-    if (parse.failure)
-        return QStringLiteral("reading stopped at line %1: %2").arg(parse.linesApplied + 1).arg(parse.failure->description);
+    if (!parse.rejected.isEmpty())
+        return QStringLiteral("line %1 not accepted: %2").arg(parse.rejected.front().line).arg(parse.rejected.front().failure.description);
     if (formatSettings(parse.record) != bytes)
         return QStringLiteral("reads back as other bytes than the file holds");
     return std::nullopt;

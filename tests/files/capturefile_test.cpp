@@ -250,6 +250,38 @@ TEST(RecordingFile, RefusesAppendsThatWouldNotBeOneWholeRecord)
     EXPECT_EQ(folder.read(QStringLiteral("r.TRX")), patternBytes(kCaptureBytes, 0) + "\r\n");
 }
 
+// A kill inside a record's write tears the file at a page edge; the
+// recordings of the folder are cut back to their whole records, and files
+// the program did not name are left alone.
+TEST(RecordingFile, TornRecordingsOfTheFolderAreCutBackToWholeRecords)
+{
+    CurrentFolder folder;
+    const QByteArray record = QByteArray(kCaptureBytes, '\x55') + "\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        qint64 after;
+    } cases[] = {
+        {"S070707143005B.TRX", record + record + record.left(4096), 2 * kRecordBytes},
+        {"D121224235959B.TRX", record.left(100), 0},
+        {"S070707143006B.TRX", record + record, 2 * kRecordBytes},
+        {"mine.TRX", record + record.left(4096), kRecordBytes + 4096},
+        {"s070707143005b.trx", record.left(10), 10},
+    };
+    for (const auto &c : cases)
+        folder.write(QString::fromLatin1(c.name), c.bytes);
+
+    EXPECT_EQ(mendTornRecordings(folder.path()),
+              (QStringList{QStringLiteral("D121224235959B.TRX"), QStringLiteral("S070707143005B.TRX")}));
+    for (const auto &c : cases) {
+        const QByteArray after = folder.read(QString::fromLatin1(c.name));
+        EXPECT_EQ(after.size(), c.after) << c.name;
+        EXPECT_EQ(after, c.bytes.left(c.after)) << c.name;
+    }
+    EXPECT_TRUE(mendTornRecordings(folder.path()).isEmpty());
+}
+
 TEST(RecordingFile, OpenFailsWhereNoFileCanBeMadeAndTheCheckSaysSoBeforehand)
 {
     CurrentFolder folder;
