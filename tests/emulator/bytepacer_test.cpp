@@ -93,3 +93,35 @@ TEST(BytePacer, DisabledPacerLetsEverythingOutAtOnce)
     EXPECT_EQ(pacer.release(kStart), 4129u);
     EXPECT_FALSE(pacer.nextRelease());
 }
+
+TEST(BytePacer, StaysExactFarPastADayOfSending)
+{
+    // The line time of `count` characters, whole seconds first so that nothing overflows: the end of
+    // the count-th byte, rounded down to the nanosecond.
+    const auto endOf = [](std::uint64_t count, std::uint64_t baud) {
+        const std::uint64_t bits = count * 10;
+        return nanoseconds(static_cast<std::int64_t>(bits / baud * 1'000'000'000 + bits % baud * 1'000'000'000 / baud));
+    };
+    // 9.2 * 10^8 bytes is where ten bits a byte in nanoseconds outgrows a signed 64-bit count.
+    const struct
+    {
+        int baud;
+        std::uint64_t sent;
+    } cases[] = {
+        { 115200, 2'000'000'000 },      // two days
+        { 9600, 1'000'000'000'000 },    // thirty-three years
+        { 115200, 7'777'777'777'777 },  // twenty-one years
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent);
+        BytePacer pacer;
+        pacer.setBaud(c.baud);
+        pacer.add(c.sent + 2, kStart);
+        ASSERT_EQ(pacer.release(kStart + endOf(c.sent, c.baud)), c.sent);
+        ASSERT_TRUE(pacer.nextRelease());
+        ASSERT_EQ(*pacer.nextRelease(), kStart + endOf(c.sent + 1, c.baud));
+        ASSERT_EQ(pacer.release(kStart + endOf(c.sent + 1, c.baud) - nanoseconds(1)), 0u);
+        ASSERT_EQ(pacer.release(kStart + endOf(c.sent + 1, c.baud)), 1u);
+        ASSERT_EQ(pacer.pending(), 1u);
+    }
+}

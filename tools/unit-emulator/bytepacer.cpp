@@ -1,9 +1,16 @@
 #include "bytepacer.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-constexpr std::int64_t kBitsPerChar = 10;
-constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+constexpr std::uint64_t kBitsPerChar = 10;
+constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
+
+// Bit counts times nanoseconds outgrow 64 bits after about 9 * 10^8 bytes (a day at 115200 baud);
+// 128 bits hold any byte count times any speed.
+__extension__ typedef unsigned __int128 Wide;
 
 } // namespace
 
@@ -39,12 +46,11 @@ std::size_t BytePacer::release(Clock::time_point now)
         m_pending = 0;
         return all;
     }
-    std::size_t count = 0;
-    while (m_pending > 0 && endOfByte(m_sent) <= now) {
-        ++m_sent;
-        --m_pending;
-        ++count;
-    }
+    const std::uint64_t due = bytesDueBy(now);
+    const std::uint64_t ready = due > m_sent ? due - m_sent : 0;
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(ready, m_pending));
+    m_sent += count;
+    m_pending -= count;
     return count;
 }
 
@@ -69,6 +75,24 @@ BytePacer::Clock::time_point BytePacer::lineFree() const
 
 BytePacer::Clock::time_point BytePacer::endOfByte(std::uint64_t index) const
 {
-    const auto nanos = static_cast<std::int64_t>(index + 1) * kBitsPerChar * kNanosPerSecond / m_baud;
-    return m_base + std::chrono::nanoseconds(nanos);
+    const Wide bits = (Wide(index) + 1) * kBitsPerChar;
+    const Wide nanos = bits * kNanosPerSecond / static_cast<unsigned>(m_baud);
+    // Past the clock's last representable instant the byte is simply never due.
+    const auto room = Clock::time_point::max() - m_base;
+    if (nanos > static_cast<Wide>(std::chrono::duration_cast<std::chrono::nanoseconds>(room).count()))
+        return Clock::time_point::max();
+    return m_base + std::chrono::nanoseconds(static_cast<std::int64_t>(nanos));
+}
+
+std::uint64_t BytePacer::bytesDueBy(Clock::time_point now) const
+{
+    if (now < m_base)
+        return 0;
+    // Byte i is due once floor((i + 1) * 10^10 / baud) <= elapsed, that is once
+    // (i + 1) * 10^10 < (elapsed + 1) * baud.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_base).count();
+    const Wide limit = (Wide(static_cast<std::uint64_t>(elapsed)) + 1) * static_cast<unsigned>(m_baud);
+    const Wide due = (limit - 1) / (kBitsPerChar * kNanosPerSecond);
+    return due > std::numeric_limits<std::uint64_t>::max() ? std::numeric_limits<std::uint64_t>::max()
+                                                           : static_cast<std::uint64_t>(due);
 }

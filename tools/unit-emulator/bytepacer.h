@@ -7,7 +7,8 @@
 
 // Lets queued bytes out no faster than a serial line at a given speed would carry them (ten bits
 // per character), each byte once its last bit would have arrived. Times are reckoned from one
-// base point, not byte by byte, so rounding and late wake-ups never add up to drift.
+// base point, not byte by byte, so rounding and late wake-ups never add up to drift, and they stay
+// exact however long the line runs.
 class BytePacer
 {
 public:
@@ -25,6 +26,8 @@ public:
 private:
     Clock::time_point lineFree() const;
     Clock::time_point endOfByte(std::uint64_t index) const;
+    // How many bytes from the base point have their last bit in by `now`.
+    std::uint64_t bytesDueBy(Clock::time_point now) const;
 
     bool m_enabled;
     int m_baud = 9600;

@@ -1,0 +1,72 @@
+// The history file as start-up reads it and the browser's EXIT tidies and writes it, from any
+// bytes: the list read keeps the file's order without adjacent repeats or empty lines; tidying
+// sorts it, drops repeats and renumbers it without losing or making up a folder; and the file
+// written from the tidied list reads back as that list.
+
+#include "app/appstate.h"
+#include "app/textfile.h"
+#include "files/history.h"
+#include "fuzzsupport.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+constexpr int kLinesRead = 100000;
+
+QList<QString> readHistory(const QString &path)
+{
+    const TextLines file = readTextLines(path, kLinesRead);
+    FUZZ_CHECK(!file.failure);
+    const QList<QString> entries = historyFromLines(file.lines, AppState::kHistoryCapacity);
+    FUZZ_CHECK(entries.size() <= AppState::kHistoryCapacity);
+    return entries;
+}
+
+// The list as the rule reads: non-empty lines, a line equal to the one taken before it dropped.
+QList<QString> expectedEntries(const QList<QByteArray> &lines)
+{
+    QList<QString> entries;
+    for (const QByteArray &line : lines) {
+        const QString path = QFile::decodeName(line);
+        if (!path.isEmpty() && (entries.isEmpty() || entries.last() != path))
+            entries.append(path);
+    }
+    entries.resize(std::min<qsizetype>(entries.size(), AppState::kHistoryCapacity));
+    return entries;
+}
+
+QList<QString> tidied(AppState &state)
+{
+    const QList<QString> written = tidyHistory(state);
+    FUZZ_CHECK(state.HistoryCount == written.size());
+    FUZZ_CHECK(state.History[0].isEmpty());
+    for (int i = 0; i < AppState::kHistoryCapacity; ++i)
+        FUZZ_CHECK(state.History[i + 1] == (i < written.size() ? written[i] : QString()));
+    for (qsizetype i = 1; i < written.size(); ++i)
+        FUZZ_CHECK(QString::compare(written[i - 1], written[i], Qt::CaseSensitive) < 0);
+    return written;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString path = fileHolding(kHistoryFileName, FuzzInput(data, size).rest());
+    const TextLines file = readTextLines(path, kLinesRead);
+    FUZZ_CHECK(!file.failure);
+    const QList<QString> entries = historyFromLines(file.lines, AppState::kHistoryCapacity);
+    FUZZ_CHECK(entries == expectedEntries(file.lines));
+
+    AppState state;
+    for (const QString &entry : entries)
+        state.History[++state.HistoryCount] = entry;
+    const QList<QString> written = tidied(state);
+    FUZZ_CHECK(QSet<QString>(written.begin(), written.end()) == QSet<QString>(entries.begin(), entries.end()));
+    FUZZ_CHECK(tidied(state) == written);
+
+    FUZZ_CHECK(!replaceFile(path, historyFileBytes(written)));
+    FUZZ_CHECK(readHistory(path) == written);
+    return 0;
+}

@@ -1,0 +1,60 @@
+// The settings file as start-up reads it, from any bytes: what the reader makes of it, the writer
+// writes, and the reader takes that back exactly, whatever values were in force before.
+
+#include "app/settingsfile.h"
+#include "app/textfile.h"
+#include "fuzzsupport.h"
+
+namespace {
+
+// Every field that the file holds away from its default, so that an item the second read failed
+// to take shows. Column 0 of BiasValue is no item of the file.
+SettingsRecord strangerRecord()
+{
+    SettingsRecord r;
+    r.Baudrate = 1234.5;
+    r.ComPort = 1;
+    r.AC = {1, 1};
+    r.ATN = {1, 1};
+    r.ChanGain = {-7, 7};
+    r.ChanBias = {-9, 9};
+    r.GainValue = {-1, -2, -3, -4, -5, -6, -7};
+    r.ChanColour = {-11, 12, -13};
+    r.BiasValue = {{{0, -5, 6}, {0, -7, 8}}};
+    r.Text1 = QStringLiteral("stranger 1");
+    r.Text4 = QStringLiteral("stranger 4");
+    r.ScaleCalib = {-1, 0, 1};
+    r.ChansOn = -3;
+    return r;
+}
+
+SettingsParse readSettings(const QString &path, const SettingsRecord &inForce)
+{
+    const TextLines file = readTextLines(path, kSettingsLineCount);
+    FUZZ_CHECK(!file.failure);
+    return parseSettings(file.lines, inForce);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString path = fileHolding(kSettingsFileName, FuzzInput(data, size).rest());
+    const SettingsParse first = readSettings(path, SettingsRecord{});
+    FUZZ_CHECK(first.linesApplied >= 0 && first.linesApplied <= kSettingsLineCount);
+    FUZZ_CHECK(first.failure || first.linesApplied == kSettingsLineCount);
+
+    // 37 lines, each ended by CR LF, and no line end inside one.
+    const QByteArray written = formatSettings(first.record);
+    FUZZ_CHECK(written.endsWith(kLineEnd));
+    FUZZ_CHECK(written.count(kLineEnd) == kSettingsLineCount);
+    FUZZ_CHECK(written.count('\r') == kSettingsLineCount && written.count('\n') == kSettingsLineCount);
+
+    FUZZ_CHECK(!replaceFile(path, written));
+    const SettingsParse second = readSettings(path, strangerRecord());
+    FUZZ_CHECK(!second.failure);
+    FUZZ_CHECK(second.linesApplied == kSettingsLineCount);
+    FUZZ_CHECK(second.record == first.record);
+    FUZZ_CHECK(formatSettings(second.record) == written);
+    return 0;
+}
