@@ -1,5 +1,6 @@
 // The history file as start-up reads it and the browser's EXIT tidies and writes it, from any
-// bytes: the list read keeps the file's order without adjacent repeats or empty lines; tidying
+// bytes: the list read keeps the file's order without adjacent repeats, empty lines or lines that
+// are no text; tidying
 // sorts it, drops repeats and renumbers it without losing or making up a folder; and the file
 // written from the tidied list reads back as that list.
 
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 
 namespace {
 
@@ -24,13 +26,31 @@ QList<QString> readHistory(const QString &path)
     return entries;
 }
 
-// The list as the rule reads: non-empty lines, a line equal to the one taken before it dropped.
+// A line that can name a folder: valid UTF-8 (the file names' encoding here), with no C0 or C1
+// control character and no DEL, and shorter than the reader's cut.
+bool isFolderText(const QByteArray &line)
+{
+    // Stateless: a sequence cut short at the end of the line is an error, not one to go on.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(line);
+    if (utf8.hasError() || line.size() >= kMaxLineBytes)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
+// The list as the rule reads: non-empty lines of text, a line equal to the one taken before it
+// dropped; a line that is no text is passed over as an empty one is.
 QList<QString> expectedEntries(const QList<QByteArray> &lines)
 {
     QList<QString> entries;
     for (const QByteArray &line : lines) {
         const QString path = QFile::decodeName(line);
-        if (!path.isEmpty() && (entries.isEmpty() || entries.last() != path))
+        if (!path.isEmpty() && isFolderText(line) && (entries.isEmpty() || entries.last() != path))
             entries.append(path);
     }
     entries.resize(std::min<qsizetype>(entries.size(), AppState::kHistoryCapacity));

@@ -13,6 +13,19 @@
 
 namespace {
 
+// Bytes as a message shows them: a printable Latin-1 character as itself, any other byte (a
+// zero, a control byte) as its number in angle brackets.
+QString shownBytes(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const uchar code = uchar(byte);
+        const bool printable = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code != 0xAD);
+        text += printable ? QString(QChar(code)) : QLatin1Char('<') + QString::number(code) + QLatin1Char('>');
+    }
+    return text;
+}
+
 // One reply per byte sent: a length byte (values from 0xF0 stand for 256 to 271, so that whole
 // and nearly whole blocks are as easy to make as short replies), then that many bytes.
 std::deque<QByteArray> repliesOf(FuzzInput &input)
@@ -82,7 +95,7 @@ void checkConfiguration(ScriptedSerial &serial, Line &line, const Configuration 
         return;
     }
     FUZZ_CHECK(outcome.reply == reply);
-    const QString received = QString::fromLatin1(reply);
+    const QString received = shownBytes(reply);
     FUZZ_CHECK(outcome.stepText.startsWith(QLatin1String("Sent ")));
     FUZZ_CHECK(outcome.stepText.endsWith(QStringLiteral(" Received ") + received));
     FUZZ_CHECK(configurationFailureMessage(outcome)

@@ -41,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString path = fileHolding(kSettingsFileName, FuzzInput(data, size).rest());
     const SettingsParse first = readSettings(path, SettingsRecord{});
-    FUZZ_CHECK(first.linesApplied >= 0 && first.linesApplied <= kSettingsLineCount);
-    FUZZ_CHECK(first.failure || first.linesApplied == kSettingsLineCount);
+    // Each rejected line named once, in order; a rejected line keeps the value in force.
+    int previous = 0;
+    for (const RejectedLine &rejected : first.rejected) {
+        FUZZ_CHECK(rejected.line > previous && rejected.line <= kSettingsLineCount);
+        previous = rejected.line;
+    }
+    FUZZ_CHECK(first.failure().has_value() == !first.rejected.isEmpty());
 
     // 37 lines, each ended by CR LF, and no line end inside one.
     const QByteArray written = formatSettings(first.record);
@@ -52,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     FUZZ_CHECK(!replaceFile(path, written));
     const SettingsParse second = readSettings(path, strangerRecord());
-    FUZZ_CHECK(!second.failure);
-    FUZZ_CHECK(second.linesApplied == kSettingsLineCount);
+    FUZZ_CHECK(second.rejected.isEmpty());
     FUZZ_CHECK(second.record == first.record);
     FUZZ_CHECK(formatSettings(second.record) == written);
     return 0;

@@ -71,4 +71,5 @@ TEST(TextFileViewer, TextIsUtf8WhenValidElseLatin1)
 {
     EXPECT_EQ(textForShowing("Pr\xc3\xbc" "fung\r"), QStringLiteral("Prüfung\n"));
     EXPECT_EQ(textForShowing("Pr\xfc" "fung\r\n"), QStringLiteral("Prüfung\n"));
+    EXPECT_EQ(textForShowing("end \xc3"), QStringLiteral("end Ã"));
 }
