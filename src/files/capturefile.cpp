@@ -3,6 +3,7 @@
 #include "app/textfile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -160,9 +161,15 @@ bool isRecordingFileName(const QString &name)
 QStringList mendTornRecordings(const QString &folder)
 {
     QStringList mended;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.TRX")}, QDir::Files);
-    for (const QFileInfo &info : files) {
-        if (!isRecordingFileName(info.fileName()) || info.size() % kRecordBytes == 0)
+    // Unsorted and filtered by name before anything is looked up, so that a
+    // folder of many recordings costs little more than reading its names.
+    QDirIterator files(folder, QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        if (!isRecordingFileName(files.fileName()))
+            continue;
+        const QFileInfo info = files.fileInfo();
+        if (info.size() % kRecordBytes == 0)
             continue;
         QFile file(info.filePath());
         if (refuseNonRegularFile(file.fileName()) || !file.open(QIODevice::ReadWrite))
@@ -170,6 +177,7 @@ QStringList mendTornRecordings(const QString &folder)
         if (std::holds_alternative<qint64>(cutToWholeRecords(file)))
             mended.append(info.fileName());
     }
+    mended.sort();
     return mended;
 }
 
