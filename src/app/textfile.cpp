@@ -143,7 +143,7 @@ private:
 
 } // namespace
 
-TextLines readTextLines(const QString &path, int maxLines)
+TextLines readTextLines(const QString &path, int maxLines, qint64 chunkBytes)
 {
     TextLines result;
     QFile file(path);
@@ -152,12 +152,12 @@ TextLines readTextLines(const QString &path, int maxLines)
 
     // Read in chunks and stop as soon as enough lines are complete, so that a
     // huge file put in the place of a small one is never read whole.
-    constexpr qint64 kChunk = 64 * 1024;
-    QByteArray chunk(kChunk, Qt::Uninitialized);
+    const qint64 pieceBytes = std::max<qint64>(chunkBytes, 1);
+    QByteArray chunk(pieceBytes, Qt::Uninitialized);
     LineSplitter splitter(result.lines, maxLines);
     while (!splitter.full()) {
         errno = 0;
-        const qint64 got = file.read(chunk.data(), kChunk);
+        const qint64 got = file.read(chunk.data(), pieceBytes);
         if (got < 0) {
             result.failure = fileFailure(errno, path);
             return result;

@@ -22,8 +22,12 @@ struct TextLines
 // its first kMaxLineBytes bytes when read.
 inline constexpr qsizetype kMaxLineBytes = 8 * 1024;
 
-// Reads at most maxLines lines of the file; the rest is never read.
-TextLines readTextLines(const QString &path, int maxLines);
+// The reader reads files in pieces of this size.
+inline constexpr qint64 kReadChunkBytes = 64 * 1024;
+
+// Reads at most maxLines lines of the file; the rest is never read. The
+// pieces can be made smaller, so that tests put line ends on their edges.
+TextLines readTextLines(const QString &path, int maxLines, qint64 chunkBytes = kReadChunkBytes);
 
 // A path that exists but is no regular file (a folder, a named pipe, a
 // device, a socket) is refused before anything opens it: opening a pipe

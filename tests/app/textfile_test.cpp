@@ -49,23 +49,26 @@ TEST(TextLines, ReadsLinesAcrossChunksAndStopsWhenItHasEnough)
     EXPECT_EQ(some.lines[36], "1000036");
 }
 
-// Whatever the reader's chunk size, a line end that falls on a chunk edge
-// (a CR LF torn in two among them) must split exactly as the whole file does.
-TEST(TextLines, LineEndsOnEveryPossibleChunkEdgeSplitAsInOnePiece)
+// Line ends that fall on the edges of the pieces the reader reads in (a CR LF
+// torn in two among them) split exactly as in one piece.
+TEST(TextLines, LineEndsOnEveryPieceEdgeSplitAsInOnePiece)
 {
     CurrentFolder folder;
-    for (const qsizetype edge : {4096, 16384, 65536}) {
-        for (qsizetype size = edge - 3; size <= edge + 2; ++size) {
-            QByteArray bytes(size, 'a');
-            for (qsizetype i = 50; i < size; i += 97)
-                bytes[i] = (i / 97) % 2 ? '\n' : '\r';
-            bytes += "\r\nlast\r";
-            folder.write(QStringLiteral("edge.txt"), bytes);
-            EXPECT_EQ(readTextLines(folder.file(QStringLiteral("edge.txt")), 1000000).lines,
-                      splitLines(bytes))
-                    << "size " << size;
-        }
-    }
+    const QByteArray bytes = "a\r\nbb\rccc\n\r\n\n\rd\r\r\ne\r";
+    folder.write(QStringLiteral("edge.txt"), bytes);
+    for (qint64 piece = 1; piece <= bytes.size() + 1; ++piece)
+        EXPECT_EQ(readTextLines(folder.file(QStringLiteral("edge.txt")), 1000, piece).lines, splitLines(bytes))
+            << "pieces of " << piece;
+
+    // And with the program's own pieces: a CR LF torn at the first edge.
+    QByteArray big(kReadChunkBytes - 1, 'a');
+    for (qsizetype i = 99; i < big.size(); i += 100)
+        big[i] = '\n';
+    big += "\r\nlast";
+    folder.write(QStringLiteral("big-edge.txt"), big);
+    const TextLines read = readTextLines(folder.file(QStringLiteral("big-edge.txt")), 1000000);
+    EXPECT_EQ(read.lines, splitLines(big));
+    EXPECT_EQ(read.lines.back(), "last");
 }
 
 // A line longer than any the program writes keeps only its first bytes, and
