@@ -2,8 +2,8 @@
 
 #include "app/tracory.h"
 #include "files/volumes.h"
-#include "ui/clock.h"
-#include "ui/messenger.h"
+#include "fixedclock.h"
+#include "recordingmessenger.h"
 
 #include <QByteArray>
 #include <QString>
