@@ -12,9 +12,9 @@
 #include "app/tracorymain.h"
 #include "display/digitaldisplay.h"
 #include "display/digitaltrace.h"
-#include "testsupport.h"
 #include "ui/picturebox.h"
 #include "ui/startslider.h"
+#include "windowsupport.h"
 
 #include <QApplication>
 #include <QImage>

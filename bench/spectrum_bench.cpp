@@ -5,8 +5,8 @@
 #include "app/tracorymain.h"
 #include "display/spectrum.h"
 #include "display/spectrumdisplay.h"
-#include "testsupport.h"
 #include "ui/picturebox.h"
+#include "windowsupport.h"
 
 #include <QApplication>
 #include <QPixmap>

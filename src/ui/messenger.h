@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <vector>
-
 class QWidget;
 
 enum class MessageIcon { Information, Exclamation, Critical };
@@ -35,36 +32,4 @@ public:
 
 private:
     QWidget *m_boxParent = nullptr;
-};
-
-// Records every box and beep in order; a box "closes" at once.
-class RecordingMessenger final : public Messenger
-{
-public:
-    struct Event
-    {
-        enum class Kind { Message, Beep };
-        Kind kind = Kind::Message;
-        MessageIcon icon = MessageIcon::Information;
-        QString text;
-        bool question = false; // asked with Yes and No
-    };
-
-    void showMessage(MessageIcon icon, const QString &text) override;
-    // Answers with `answer`.
-    bool askYesNo(MessageIcon icon, const QString &text) override;
-    void beep() override;
-
-    const std::vector<Event> &events() const { return m_events; }
-    std::vector<Event> messages() const;
-    int beeps() const;
-    void clear() { m_events.clear(); }
-
-    // Runs while a box is "up", as a user would look at the screen then.
-    std::function<void(const Event &)> whileShown;
-    // What the "user" answers every question with.
-    bool answer = false;
-
-private:
-    std::vector<Event> m_events;
 };

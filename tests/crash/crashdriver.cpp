@@ -8,6 +8,7 @@
 
 #include "crashjournal.h"
 #include "filechecks.h"
+#include "recordingmessenger.h"
 
 #include "app/maincontrols.h"
 #include "app/settingsfile.h"
@@ -22,7 +23,6 @@
 #include "link/capturecontrol.h"
 #include "ui/clock.h"
 #include "ui/folderlist.h"
-#include "ui/messenger.h"
 
 #include <QApplication>
 #include <QCheckBox>

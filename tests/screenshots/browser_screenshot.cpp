@@ -1,7 +1,7 @@
 #include "files/tracorydir.h"
-#include "testsupport.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
+#include "windowsupport.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "app/tracorymain.h"
 #include "emulatorprocess.h"
 #include "link/capturecontrol.h"
-#include "testsupport.h"
+#include "windowsupport.h"
 
 #include <QApplication>
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "app/tracorymain.h"
 #include "scriptedserial.h"
-#include "testsupport.h"
 #include "toolbox/tracorytoolbox.h"
+#include "windowsupport.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "files/volumes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// A fresh temporary folder that is the current folder while the object lives.
+class CurrentFolder
+{
+public:
+    CurrentFolder();
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder &) = delete;
+    CurrentFolder &operator=(const CurrentFolder &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+    bool exists(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// While it lives, no file this process writes may grow beyond the given
+// size: a full disk, without needing a small one.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    std::uint64_t m_savedLimit = 0;
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+// Volumes that a test chooses; a path lies on the longest root it starts with.
+class FakeVolumes final : public Volumes
+{
+public:
+    explicit FakeVolumes(QStringList roots) : m_roots(std::move(roots)) {}
+    QStringList roots() const override { return m_roots; }
+    QString rootOf(const QString &path) const override;
+
+private:
+    QStringList m_roots;
+};
+
+// Sample buffers that own exactly their bytes and nothing after them (a
+// QByteArray of its own keeps a terminator past its end), so that under the
+// address sanitizer a read past the end is reported, not silently answered.
+using Wave = std::function<int(int position)>; // the sample at a position counted from 1
+class ExactBuffers
+{
+public:
+    QByteArray make(int length, const Wave &wave);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_store;
+};
+
+// The default settings file, byte for byte.
+QByteArray defaultSettingsFile();
+
+// The default settings file with some of its 37 lines (numbered from 1) replaced.
+QByteArray settingsFileWith(const std::map<int, QByteArray> &lines);

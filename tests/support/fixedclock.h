@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/clock.h"
+
+#include <QDateTime>
+
+// A clock that says what it is told.
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
+    void set(QDateTime now) { m_now = std::move(now); }
+    QDateTime now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};

@@ -1,0 +1,405 @@
+#include "app/maincontrols.h"
+#include "app/settingsfile.h"
+#include "app/startup.h"
+#include "app/textfile.h"
+#include "app/tracorymain.h"
+#include "link/capturecontrol.h"
+#include "scriptedserial.h"
+#include "toolbox/palette.h"
+#include "toolbox/tracorytoolbox.h"
+#include "ui/colour.h"
+#include "ui/linecontrol.h"
+#include "ui/picturebox.h"
+#include "ui/twips.h"
+#include "windowsupport.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int32_t kCyan = 0x00FFFF00;
+constexpr std::int32_t kWhite = 0x00FFFFFF;
+
+// The back colour a control was given, checked against the colour it shows.
+std::int32_t backColourOf(const QWidget *control)
+{
+    const std::int32_t value = control->property("backColour").toInt();
+    EXPECT_EQ(control->palette().color(QPalette::Button), colourFromValue(value)) << control->objectName().toStdString();
+    return value;
+}
+
+// Chooses an entry of the list the way a user does: open it, click the entry.
+void chooseEntry(QComboBox &combo, int index)
+{
+    combo.showPopup();
+    QAbstractItemView *view = combo.view();
+    const QRect cell = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The application in a later-run folder with both serial controls scripted,
+// and the tool box opened.
+class ToolBoxWindow : public ::testing::Test
+{
+protected:
+    void load(const QByteArray &settings = defaultSettingsFile())
+    {
+        folder.write(kClearFileName, "Tracory first loaded 01-02-2007 03:04:05\r\n");
+        folder.write(kSettingsFileName, settings);
+        h.serial = &mainSerial;
+        h.toolBoxSerial = &toolSerial;
+        ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+        h.messenger.clear();
+        toolBox().open();
+    }
+    TracoryToolBox &toolBox() { return *h.app->toolBox(); }
+    AppState &state() { return h.app->state(); }
+    MainControls &ui() { return h.app->main().controls(); }
+    QByteArray settingsLine(int number) { return splitLines(folder.read(kSettingsFileName)).value(number - 1); }
+
+    CurrentFolder folder;
+    ScriptedSerial mainSerial{wellBehavedUnit()};
+    ScriptedSerial toolSerial{[](char sent) { return QByteArray(1, sent); }};
+    AppHarness h;
+};
+
+} // namespace
+
+TEST_F(ToolBoxWindow, OpensShownNarrowWithChannelOneSelected)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    EXPECT_TRUE(tb.isVisible());
+    EXPECT_FALSE(tb.isModal());
+    EXPECT_EQ(tb.windowTitle(), QStringLiteral("Tracory ToolBox 01AUG05"));
+    EXPECT_EQ(tb.width(), int(twipsToPixels(4800, h.app->zoom().zoom())));
+    // The calibration panels wait outside the shown part.
+    EXPECT_FALSE(tb.Frame1->isHidden());
+    EXPECT_TRUE(tb.Frame2->isHidden());
+    EXPECT_TRUE(tb.Frame3->isHidden());
+
+    ASSERT_EQ(tb.Combo1->count(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tb.Combo1->itemText(i), TracoryToolBox::speedEntries()[i]);
+    EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("9600 Baud"));
+    EXPECT_TRUE(tb.Label9->isHidden());
+    EXPECT_EQ(tb.variables().ToolTarget, 0);
+    EXPECT_EQ(backColourOf(tb.Label2[0]), kCyan);
+    EXPECT_EQ(backColourOf(tb.Label2[2]), kButtonFace);
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(backColourOf(tb.chancol[t]), state().ChanColour[t]);
+    EXPECT_TRUE(tb.Port[1]->isChecked()); // as start-up set it from ComPort 2
+}
+
+TEST_F(ToolBoxWindow, PaletteSquaresStandInTheirPlacesWithTheirColours)
+{
+    load();
+    const struct
+    {
+        int index;
+        std::int32_t colour;
+        QPointF place;
+    } cases[] = {
+        {0, 0x00FFFFFF, {120, 720}},   {7, 0x00FFC0FF, {2640, 720}},  {9, 0x008080FF, {480, 1080}},
+        {16, kButtonFace, {120, 1440}}, {21, 0x00FFFF00, {1920, 1440}}, {34, 0x00004080, {840, 2160}},
+        {40, 0x00000000, {120, 2520}}, {47, 0x00400040, {2640, 2520}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(paletteColour(c.index), c.colour);
+        EXPECT_EQ(palettePlace(c.index), c.place);
+        EXPECT_EQ(toolBox().Colour[c.index]->backColour(), c.colour);
+    }
+}
+
+TEST_F(ToolBoxWindow, ColoursGoToTheTargetAndToTheSettingsFile)
+{
+    load(settingsFileWith({{20, "255\t screen colour"}}));
+    TracoryToolBox &tb = toolBox();
+    ASSERT_EQ(state().ScreenColour, 255);
+
+    tb.chancol[2]->click();
+    EXPECT_EQ(backColourOf(tb.Label2[2]), kCyan);
+    EXPECT_EQ(backColourOf(tb.Label2[0]), kButtonFace);
+    QTest::mouseClick(tb.Colour[0], Qt::LeftButton); // white
+    EXPECT_EQ(state().ScreenColour, kWhite);
+    EXPECT_EQ(state().ChanColour[2], kWhite);
+    EXPECT_EQ(backColourOf(tb.chancol[2]), kWhite);
+    EXPECT_EQ(ui().Picture1->backColour(), kWhite);
+    EXPECT_EQ(ui().Picture3->backColour(), kWhite);
+    for (PictureBox *strip : ui().Picture4)
+        EXPECT_EQ(strip->backColour(), kWhite);
+    EXPECT_EQ(ui().Line2->colour(), kWhite);
+    EXPECT_EQ(ui().Line4->colour(), kWhite);
+    EXPECT_EQ(settingsLine(20), "16777215\t screen colour");
+
+    tb.chancol[1]->click();
+    QTest::mouseClick(tb.Colour[17], Qt::LeftButton); // red
+    EXPECT_EQ(state().ChanColour[1], 0x000000FF);
+    EXPECT_EQ(backColourOf(tb.chancol[1]), 0x000000FF);
+    EXPECT_EQ(backColourOf(ui().ColourLabel[1]), 0x000000FF);
+    EXPECT_EQ(state().ScreenColour, kWhite);
+    EXPECT_EQ(settingsLine(19), "255\t waveform colour2");
+
+    // The button-face square hands on the system colour, not its look today.
+    tb.chancol[0]->click();
+    QTest::mouseClick(tb.Colour[16], Qt::LeftButton);
+    EXPECT_EQ(state().ChanColour[0], kButtonFace);
+    EXPECT_EQ(backColourOf(ui().ColourLabel[0]), kButtonFace);
+}
+
+TEST_F(ToolBoxWindow, TheScreenAsTargetLeavesTheCalibrationAlone)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    tb.Option1[1]->click();
+    tb.Option2[0]->click();
+    tb.VScroll1->setValue(77);
+    tb.Option1[2]->click();
+    tb.Gain1[0]->click();
+    const AppState before = state();
+
+    tb.chancol[2]->click();
+    EXPECT_EQ(tb.VScroll1->value(), 77);
+    EXPECT_TRUE(tb.Option2[0]->isChecked());
+    EXPECT_EQ(tb.VScroll2->value(), 22);
+    EXPECT_TRUE(tb.Gain1[0]->isChecked());
+    // Nothing on the panels stands for the screen: they keep their values,
+    // cannot be moved, and changing them from code stores nothing.
+    EXPECT_FALSE(tb.VScroll1->isEnabled());
+    EXPECT_FALSE(tb.Gain1[3]->isEnabled());
+    tb.Option1[1]->click();
+    tb.Option1[2]->click();
+    tb.Gain1[5]->setChecked(true);
+    tb.VScroll2->setValue(200);
+    tb.Option2[1]->setChecked(true);
+    tb.VScroll1->setValue(9);
+    EXPECT_EQ(state().ChanGain, before.ChanGain);
+    EXPECT_EQ(state().ChanBias, before.ChanBias);
+    EXPECT_EQ(state().BiasValue, before.BiasValue);
+    EXPECT_EQ(state().Pot, before.Pot);
+
+    tb.chancol[0]->click();
+    EXPECT_TRUE(tb.VScroll1->isEnabled());
+}
+
+TEST_F(ToolBoxWindow, BiasSliderStoresTheRangeValueAndTheLiveBias)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    tb.chancol[1]->click();
+    tb.Option1[1]->click();
+    EXPECT_FALSE(tb.Frame2->isHidden());
+    EXPECT_TRUE(tb.Frame1->isHidden());
+    EXPECT_EQ(tb.variables().BiasRange, 1);
+    EXPECT_EQ(tb.VScroll1->value(), state().BiasValue[1][2]);
+
+    tb.Option2[0]->click(); // "+5V"
+    EXPECT_EQ(tb.variables().BiasRange, 0);
+    EXPECT_EQ(tb.VScroll1->value(), 127);
+    EXPECT_EQ(tb.Label3->text(), QStringLiteral("127"));
+    tb.SendPIC->click();
+    ASSERT_FALSE(tb.OK->isHidden());
+
+    tb.VScroll1->setValue(100);
+    EXPECT_EQ(state().BiasValue[0][2], 100);
+    EXPECT_EQ(state().ChanBias[1], 100);
+    EXPECT_EQ(state().Pot[3], 155);
+    EXPECT_EQ(state().BiasValue[1][2], 63);
+    EXPECT_EQ(state().ChanBias[0], 63);
+    EXPECT_EQ(tb.Label3->text(), QStringLiteral("100"));
+    EXPECT_TRUE(tb.OK->isHidden());
+    EXPECT_TRUE(tb.Ok2->isHidden());
+}
+
+TEST_F(ToolBoxWindow, GainStepsAndTheGainSliderSetTheLiveGainOnly)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    ASSERT_EQ(state().GainValue[0], 22);
+    tb.Option1[2]->click();
+    EXPECT_FALSE(tb.Frame3->isHidden());
+    EXPECT_EQ(tb.VScroll2->value(), state().ChanGain[0]);
+    state().RegChanged = 0;
+
+    tb.Gain1[0]->click(); // "x10"
+    EXPECT_EQ(state().ChanGain[0], 22);
+    EXPECT_EQ(tb.VScroll2->value(), 22);
+    EXPECT_EQ(tb.Label8->text(), QStringLiteral("22"));
+    EXPECT_EQ(state().Pot[0], 233);
+    EXPECT_EQ(state().RegChanged, 1);
+
+    tb.VScroll2->setValue(200);
+    EXPECT_EQ(state().ChanGain[0], 200);
+    EXPECT_EQ(state().Pot[0], 55);
+    EXPECT_EQ(state().GainValue[0], 22);
+
+    // Choosing the channel again selects "x1", which is a change here, so
+    // the channel takes the x1 gain.
+    tb.chancol[0]->click();
+    EXPECT_TRUE(tb.Gain1[3]->isChecked());
+    EXPECT_EQ(state().ChanGain[0], state().GainValue[3]);
+    EXPECT_EQ(tb.VScroll2->value(), state().GainValue[3]);
+}
+
+TEST_F(ToolBoxWindow, SendToPicSendsTheSettingsAndShowsOkWhateverTheOutcome)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    tb.Option1[1]->click();
+    state().ChanGain[1] = 85;
+
+    tb.SendPIC->click();
+    EXPECT_EQ(mainSerial.sent, QByteArray("S\x00\x7F\xC0\xAA\xC0\x00", 7));
+    EXPECT_FALSE(mainSerial.isPortOpen());
+    EXPECT_TRUE(h.messenger.messages().empty());
+    EXPECT_FALSE(tb.OK->isHidden());
+    EXPECT_FALSE(tb.Ok2->isHidden());
+    EXPECT_EQ(settingsLine(8), "85\tgain 2");
+
+    // A silent unit: the exchange's own message, then the two labels.
+    mainSerial.setScript([](char) { return QByteArray(); });
+    mainSerial.sent.clear();
+    bool okShownWithTheMessage = true;
+    h.messenger.whileShown = [&](const RecordingMessenger::Event &) { okShownWithTheMessage = tb.OK->isVisible(); };
+    tb.SendPIC2->click();
+    const auto boxes = h.messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("An error occured - Point B\r\nSent S Received  Timeout exceeded"));
+    EXPECT_FALSE(okShownWithTheMessage);
+    EXPECT_FALSE(tb.OK->isHidden());
+    EXPECT_FALSE(tb.Ok2->isHidden());
+    EXPECT_FALSE(h.app->capture().isCapturing());
+    EXPECT_FALSE(mainSerial.isPortOpen());
+
+    // A port that cannot be opened: named with its device, nothing sent.
+    mainSerial.openFailure = Failure{FailureNumber::kDeviceUnavailable,
+                                     QStringLiteral("Com2 (/dev/scripted2) cannot be opened: No such file or directory")};
+    mainSerial.sent.clear();
+    h.messenger.clear();
+    tb.SendPIC->click();
+    ASSERT_EQ(h.messenger.messages().size(), 1u);
+    EXPECT_EQ(h.messenger.messages()[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(h.messenger.messages()[0].text.startsWith(
+        QStringLiteral("Com2 (/dev/scripted2) cannot be opened: No such file or directory. ")));
+    EXPECT_TRUE(mainSerial.sent.isEmpty());
+    EXPECT_FALSE(tb.OK->isHidden());
+    EXPECT_EQ(ui().StartIt->text(), QStringLiteral("Start"));
+}
+
+TEST_F(ToolBoxWindow, SendToPicDuringACaptureHandsTheSettingsToTheCapture)
+{
+    load();
+    CaptureControl &capture = h.app->capture();
+    capture.Start();
+    capture.GetPICdata();
+    ASSERT_EQ(state().RegChanged, 0);
+    mainSerial.sent.clear();
+
+    toolBox().Option1[2]->click();
+    toolBox().Gain1[0]->click();
+    state().RegChanged = 0;
+    toolBox().SendPIC2->click();
+    EXPECT_TRUE(capture.isCapturing());
+    EXPECT_TRUE(mainSerial.isPortOpen());
+    EXPECT_TRUE(mainSerial.sent.isEmpty());
+    EXPECT_FALSE(toolBox().Ok2->isHidden());
+    EXPECT_EQ(state().RegChanged, 1);
+
+    capture.GetPICdata();
+    EXPECT_EQ(mainSerial.sent, QByteArray("S\x00\xE9\xC0\x7F\xC0\x00G", 8) + QByteArray(16, 'B'));
+    EXPECT_EQ(state().ChanData[0].size(), 2048);
+    capture.Stop();
+}
+
+TEST_F(ToolBoxWindow, PortAndSpeedList)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    tb.Port[0]->click();
+    EXPECT_EQ(state().ComPort, 1);
+
+    chooseEntry(*tb.Combo1, 1);
+    EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("57600  Baud"));
+    EXPECT_EQ(state().Baudrate, 57600);
+    EXPECT_EQ(settingsLine(1), "57600\tBaudrate");
+    EXPECT_EQ(settingsLine(2), "1\tComport val + 1");
+
+    // Typing runs nothing until the baud change reads the text.
+    const QByteArray written = folder.read(kSettingsFileName);
+    typeText(*tb.Combo1, QStringLiteral("1200"));
+    QTest::keyClick(tb.Combo1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("1200"));
+    EXPECT_EQ(state().Baudrate, 57600);
+    EXPECT_EQ(folder.read(kSettingsFileName), written);
+}
+
+TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
+{
+    load();
+    ASSERT_TRUE(toolBox().Port[1]->isChecked());
+    ToolBoxState shared;
+    ToolBoxServices services = h.app->toolBoxServices();
+    services.toolState = &shared;
+
+    TracoryToolBox first(state(), h.app->zoom(), services);
+    first.open();
+    first.Port[0]->click();
+    first.Option1[2]->click();
+    shared.BaudCode = 21;
+    QSignalSpy closed(&first, &TracoryToolBox::closed);
+    first.Exit->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(first.isVisible());
+    // Closing by the window's frame says the same.
+    first.open();
+    first.close();
+    EXPECT_EQ(closed.count(), 2);
+
+    TracoryToolBox fresh(state(), h.app->zoom(), services);
+    fresh.open();
+    EXPECT_FALSE(fresh.Port[0]->isChecked());
+    EXPECT_FALSE(fresh.Port[1]->isChecked());
+    EXPECT_EQ(state().ComPort, 1);
+    EXPECT_TRUE(fresh.Option1[0]->isChecked());
+    EXPECT_TRUE(fresh.Frame3->isHidden());
+    // The tool box's variables are the program's, not the window's.
+    EXPECT_EQ(&fresh.variables(), &shared);
+    EXPECT_EQ(fresh.variables().BaudCode, 21);
+}
+
+// Through the main window's button, as a user opens it: every opening builds
+// the window afresh, and opening never rewrites a calibration value.
+TEST_F(ToolBoxWindow, TheToolBoxButtonOpensAFreshWindowAndKeepsTheCalibration)
+{
+    load();
+    const auto calibration = state().BiasValue;
+    EXPECT_EQ(calibration[0][1], 127); // the "+5V" values of the settings file
+    EXPECT_EQ(calibration[0][2], 127);
+    ui().ToolBox->click();
+    TracoryToolBox *first = h.app->toolBox();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(state().BiasValue, calibration);
+
+    // "+5V" chosen, then the window closed and opened again.
+    first->Option1[1]->click();
+    first->Option2[0]->click();
+    first->Exit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(h.app->toolBox(), nullptr);
+    ui().ToolBox->click();
+    ASSERT_NE(h.app->toolBox(), nullptr);
+    EXPECT_TRUE(h.app->toolBox()->isVisible());
+    EXPECT_EQ(state().BiasValue, calibration);
+}
