@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/colours.h"
 #include "app/settingsbinding.h"
 #include "app/textfile.h"
 #include "app/tracorymain.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr std::int32_t kGridColour = 0x00FFFF80;
 constexpr double kGridUnits = 256;
 constexpr double kGridStep = kGridUnits / 10;
 // Lines of the history file beyond what can be taken are never needed; this
@@ -285,9 +285,9 @@ MaybeFailure Startup::layOutGridAndScales()
     ui.Picture1->setScaleWidth(kGridUnits);
     for (int i = 0; i <= 10; ++i) {
         ui.Line1[i]->setEnds(0, kGridStep * i, kGridUnits, kGridStep * i);
-        ui.Line1[i]->setColour(kGridColour);
+        ui.Line1[i]->setColour(kGridLineColour);
         ui.Timing[i]->setEnds(kGridStep * i, 0, kGridStep * i, kGridUnits);
-        ui.Timing[i]->setColour(kGridColour);
+        ui.Timing[i]->setColour(kGridLineColour);
     }
     for (int k = 0; k <= 13; ++k) {
         const double x = 1560 + 30 + kGridStep * k;

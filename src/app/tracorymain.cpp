@@ -1,5 +1,6 @@
 #include "app/tracorymain.h"
 
+#include "app/colours.h"
 #include "app/mainlayout.h"
 #include "ui/designsurface.h"
 #include "ui/linecontrol.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t kBlue = 0x00FF0000;
-constexpr std::int32_t kRed = 0x000000FF;
 // The voltage column counts in units of 19.04295 twips.
 constexpr double kVoltageTwipsPerUnit = 19.04295;
 
@@ -53,11 +52,11 @@ void TracoryMain::addLineControls(DesignSurface &surface)
     }
     auto *line2 = new LineControl(*picture1, picture1, QStringLiteral("Line2"));
     line2->setTwips(QLineF(0, 0, 0, inner1.height()));
-    line2->setColour(kBlue);
+    line2->setColour(kMarkerLineDesignColour);
     line2->setWidth(4);
     auto *line3 = new LineControl(*picture1, picture1, QStringLiteral("Line3"));
     line3->setTwips(QLineF(0, inner1.height() / 2, inner1.width(), inner1.height() / 2));
-    line3->setColour(kRed);
+    line3->setColour(kTriggerLevelLineColour);
 
     auto *picture3 = surface.findChild<PictureBox *>(QStringLiteral("Picture3"));
     auto *line4 = new LineControl(*picture3, picture3, QStringLiteral("Line4"));

@@ -1,6 +1,7 @@
 #include "display/digitaldisplay.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "display/digitaltrace.h"
 #include "ui/designsurface.h"
@@ -70,7 +71,7 @@ void DigitalDisplay::PlotDigital()
     for (int b = 0; b < kDigitalStrips; ++b) {
         PictureBox &strip = *m_ui.Picture4[b];
         for (const QLineF &segment : picture.strips[b])
-            strip.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), kDigColour);
+            strip.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), kDigitalTraceColour);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "files/tracorydir.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "app/textfile.h"
 #include "files/capturefile.h"
 #include "files/history.h"
 #include "files/volumes.h"
-#include "ui/colour.h"
 #include "ui/designsurface.h"
 #include "ui/drivelist.h"
 #include "ui/filelist.h"
@@ -31,10 +31,6 @@
 namespace {
 
 const QSizeF kDesign(5895, 5850);
-constexpr std::int32_t kCreationBackground = 0x00FFFFC0;
-constexpr std::int32_t kCyan = 0x00FFFF00;
-constexpr std::int32_t kGreen = 0x0000FF00;
-constexpr std::int32_t kHintFrame = 0x00C00000;
 const QString kNotesHint = QStringLiteral("Click on the Notes button for details");
 const QString kExtensionHint = QStringLiteral("File extension currently in use");
 
@@ -57,34 +53,34 @@ std::vector<ControlSpec> design()
         return rows.back();
     };
     using K = ControlKind;
-    add(QStringLiteral("Combo1"), K::SortedCombo, {720, 120, 5055, 315}, {}, kNotesHint).backColour = kMenuColour;
+    add(QStringLiteral("Combo1"), K::SortedCombo, {720, 120, 5055, 315}, {}, kNotesHint).backColour = kBrowserEntryBackground;
     add(QStringLiteral("Label14"), K::Label, {120, 120, 615, 255}, QStringLiteral("History:"), kNotesHint);
     add(QStringLiteral("FilterBox"), K::CheckBox, {120, 480, 1215, 255}, QStringLiteral("Filter On/Off"), kNotesHint);
-    add(QStringLiteral("Text2"), K::TextBox, {1440, 480, 3135, 285}, {}, kNotesHint).backColour = kMenuColour;
+    add(QStringLiteral("Text2"), K::TextBox, {1440, 480, 3135, 285}, {}, kNotesHint).backColour = kBrowserEntryBackground;
     add(QStringLiteral("RefreshA"), K::Button, {4800, 460, 975, 300}, QStringLiteral("Refresh"), kNotesHint)
-        .backColour = kCyan;
+        .backColour = kBrowserButtonColour;
     add(QStringLiteral("Defaultharddrive"), K::Label, {120, 840, 1215, 255}, QStringLiteral("Hard Drive = C"),
         kNotesHint);
     add(QStringLiteral("Notes"), K::Button, {2520, 840, 735, 255}, QStringLiteral("NOTES"),
         QStringLiteral("Detailed notes about this screen"))
-        .backColour = kCyan;
+        .backColour = kBrowserButtonColour;
     // The frames come before what they frame, so that the labels inside
     // stay on top and keep their tool tips.
-    add(QStringLiteral("Shape3"), K::Shape, {2715, 1425, 620, 495}).foreColour = 0;
+    add(QStringLiteral("Shape3"), K::Shape, {2715, 1425, 620, 495}).foreColour = kExtensionFrameColour;
     add(QStringLiteral("Label19"), K::Label, {2640, 1440, 735, 255}, QStringLiteral("EXT ="), kExtensionHint)
         .centred = true;
     add(QStringLiteral("Label20"), K::Label, {2760, 1680, 495, 255}, QStringLiteral("ASM"), kExtensionHint)
         .centred = true;
     add(QStringLiteral("Quit"), K::Button, {2760, 2520, 495, 495}, QStringLiteral("EXIT"),
         QStringLiteral("Return to main screen"))
-        .backColour = kGreen;
+        .backColour = kBrowserExitButtonColour;
     add(QStringLiteral("Text1"), K::TextBox, {120, 3840, 3135, 285}, QStringLiteral("Selected File - Nil"), kNotesHint)
-        .backColour = kButtonFace;
+        .backColour = kBrowserListBackground;
     add(QStringLiteral("Label2"), K::Label, {120, 4200, 3135, 255}, QStringLiteral("File bytes = 0"), kNotesHint)
         .hidden = true;
     add(QStringLiteral("Label21"), K::Label, {120, 4440, 3135, 255});
     add(QStringLiteral("Label1"), K::Label, {120, 4800, 3135, 255}, {}, kNotesHint);
-    add(QStringLiteral("Shape1"), K::Shape, {120, 5160, 3135, 495}).foreColour = kHintFrame;
+    add(QStringLiteral("Shape1"), K::Shape, {120, 5160, 3135, 495}).foreColour = kHintFrameColour;
     add(QStringLiteral("Label13"), K::Label, {120, 5160, 3135, 255},
         QStringLiteral("Double-click on file name to select and exit"), kNotesHint)
         .centred = true;
@@ -116,23 +112,23 @@ TracoryDir::TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom
 
     Drive1 = new DriveList(volumes, m_surface);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    setBackColour(Drive1, kButtonFace);
+    setBackColour(Drive1, kBrowserListBackground);
     m_surface->place(Drive1, {1440, 840, 975, 315});
 
     File1 = new FileList(kPathCase, m_surface);
     File1->setObjectName(QStringLiteral("File1"));
-    setBackColour(File1, kButtonFace);
+    setBackColour(File1, kBrowserListBackground);
     m_surface->place(File1, {3360, 840, 2415, 4770});
 
     Dir1 = new FolderList(m_surface);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    setBackColour(Dir1, kButtonFace);
+    setBackColour(Dir1, kBrowserListBackground);
     m_surface->place(Dir1, {120, 1200, 2535, 2565});
 
     bindControls();
     // Coloured last: a control resolves its system colour from the palette
     // it inherits, which must still be the desktop's.
-    setBackColour(m_surface, kCreationBackground);
+    setBackColour(m_surface, kBrowserOpeningBackground);
     // The file list starts in the folder the folder list starts in; no
     // folder change has happened yet.
     File1->setFolder(Dir1->path());
@@ -253,7 +249,7 @@ MaybeFailure TracoryDir::showDirectory()
     Label20->setText(FileFilter.right(3));
     // The desktop's menu colour, not the one the surface has now.
     m_surface->setPalette(QPalette());
-    setBackColour(m_surface, kMenuColour);
+    setBackColour(m_surface, kBrowserBackground);
     if (onDefaultDrive(Dir1->path()))
         Combo1->setEditText(Dir1->path());
     // Setting the pattern reads the folder again even when it is unchanged,

@@ -1,6 +1,7 @@
 #include "link/capturecontrol.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "app/openfiles.h"
 #include "link/gridtiming.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr std::int32_t kRed = 0x000000FF;
-constexpr std::int32_t kGreen = 0x0000FF00;
-constexpr std::int32_t kCyan = 0x00FFFF00;
 const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
 
 } // namespace
@@ -57,7 +55,7 @@ void CaptureControl::StartIt_Click()
 
 void CaptureControl::Start()
 {
-    setBackColour(m_ui.StartIt, kRed);
+    setBackColour(m_ui.StartIt, kStopButtonColour);
     m_ui.StartIt->setText(QStringLiteral("Stop"));
     m_ui.RefreshIt->hide();
     m_ui.FileClass->hide();
@@ -141,7 +139,7 @@ MaybeFailure CaptureControl::OpenPort()
 
 void CaptureControl::ClosePort()
 {
-    setBackColour(m_ui.StartIt, kGreen);
+    setBackColour(m_ui.StartIt, kStartButtonColour);
     m_ui.StartIt->setText(QStringLiteral("Start"));
     m_ui.FileClass->hide();
     m_ui.RecordingText->hide();
@@ -295,8 +293,8 @@ void CaptureControl::SaveMode_Click()
 void CaptureControl::showSaveFlag()
 {
     const bool on = m_state.SaveFlag == 1;
-    setBackColour(m_ui.SaveMode, on ? kRed : kCyan);
-    setBackColour(m_ui.Label9, on ? kRed : kCyan);
+    setBackColour(m_ui.SaveMode, on ? kSaveFlagOnColour : kSaveFlagOffColour);
+    setBackColour(m_ui.Label9, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     m_ui.Label9->setText(on ? QStringLiteral("Save Flag On") : QStringLiteral("Save Flag Off"));
 }
 

@@ -1,11 +1,11 @@
 #include "toolbox/tracorytoolbox.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "link/halvoserial.h"
 #include "toolbox/baudchange.h"
 #include "toolbox/palette.h"
-#include "ui/colour.h"
 #include "ui/controlevents.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
@@ -31,9 +31,6 @@ namespace {
 const QSizeF kDesign(10560, 4800);
 constexpr double kShownWidth = 4800;
 constexpr double kPanelLeft = 1560;
-
-constexpr std::int32_t kCyan = 0x00FFFF00;
-constexpr std::int32_t kGreen = 0x0000FF00;
 
 constexpr int kScreenTarget = 2;
 constexpr int kGainStepX1 = 3;
@@ -82,7 +79,7 @@ void addColourPanel(Design &d)
         auto &label = d.add(indexed("Label2", kTargetLabelIndex[t]), ControlKind::Label,
                             {120, labelTop[t], 795, t == kScreenTarget ? 435.0 : 255.0}, targetText[t]);
         label.wordWrap = true;
-        label.backColour = kButtonFace;
+        label.backColour = kColourTargetColour;
         d.add(indexed("chancol", t), ControlKind::Button, {960, chancolTop[t], 375, 375});
     }
 
@@ -122,7 +119,7 @@ void addBiasPanel(Design &d)
     d.add(QStringLiteral("Label3"), ControlKind::Label, {120, 2220, 975, 255}, {}, frame);
     d.add(QStringLiteral("SendPIC"), ControlKind::Button, {120, 2580, 1335, 375}, QStringLiteral("Send to PIC"), frame);
     auto &ok = d.add(QStringLiteral("OK"), ControlKind::Label, {120, 3030, 735, 255}, QStringLiteral("OK"), frame);
-    ok.backColour = kGreen;
+    ok.backColour = kCalibrationSentColour;
     ok.centred = true;
     ok.hidden = true;
 }
@@ -145,7 +142,7 @@ void addGainPanel(Design &d)
     d.add(QStringLiteral("SendPIC2"), ControlKind::Button, {1200, 2460, 1215, 375}, QStringLiteral("Send to PIC"),
           frame);
     auto &ok = d.add(QStringLiteral("Ok2"), ControlKind::Label, {1200, 2910, 735, 255}, QStringLiteral("OK"), frame);
-    ok.backColour = kGreen;
+    ok.backColour = kCalibrationSentColour;
     ok.centred = true;
     d.add(QStringLiteral("VScroll2"), ControlKind::VScroll, {2520, 360, 255, 2895}, {}, frame).range = potRange();
 }
@@ -361,9 +358,9 @@ void TracoryToolBox::Option1_Click(int index)
 
 void TracoryToolBox::ChanCol_Click(int index)
 {
-    paint(Label2[m_vars->ToolTarget], kButtonFace);
+    paint(Label2[m_vars->ToolTarget], kColourTargetColour);
     m_vars->ToolTarget = index;
-    paint(Label2[index], kCyan);
+    paint(Label2[index], kChosenColourTargetColour);
     enableCalibration();
     if (index == kScreenTarget)
         return;

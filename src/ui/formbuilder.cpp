@@ -148,7 +148,7 @@ void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows)
         if (row.foreColour)
             setForeColour(control, *row.foreColour);
         if (auto *shape = qobject_cast<ShapeControl *>(control)) {
-            shape->setBorderColour(row.foreColour.value_or(0));
+            shape->setBorderColour(row.foreColour.value_or(kShapeDefaultBorderColour));
             shape->setBorderWidth(2);
         }
         surface.place(control, row.twips, row.fontPoints);
