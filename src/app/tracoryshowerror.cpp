@@ -56,11 +56,11 @@ TracoryShowError::TracoryShowError(SharedZoom &zoom, QWidget *parent)
     setWindowTitle(QStringLiteral("Tracory Error Message"));
     m_surface = new DesignSurface(kDesign, this);
     buildForm(*m_surface, design());
-    Label1 = m_surface->findChild<QLabel *>(QStringLiteral("Label1"));
-    Label2 = m_surface->findChild<QLabel *>(QStringLiteral("Label2"));
-    Label3 = m_surface->findChild<QLabel *>(QStringLiteral("Label3"));
-    Label7 = m_surface->findChild<QLabel *>(QStringLiteral("Label7"));
-    Exit = m_surface->findChild<QPushButton *>(QStringLiteral("Exit"));
+    Label1 = requireControl<QLabel>(*m_surface, QStringLiteral("Label1"));
+    Label2 = requireControl<QLabel>(*m_surface, QStringLiteral("Label2"));
+    Label3 = requireControl<QLabel>(*m_surface, QStringLiteral("Label3"));
+    Label7 = requireControl<QLabel>(*m_surface, QStringLiteral("Label7"));
+    Exit = requireControl<QPushButton>(*m_surface, QStringLiteral("Exit"));
     connect(Exit, &QPushButton::clicked, this, &QWidget::hide);
 
     auto fit = [this](double z) {

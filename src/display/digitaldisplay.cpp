@@ -5,6 +5,7 @@
 #include "app/maincontrols.h"
 #include "display/digitaltrace.h"
 #include "ui/designsurface.h"
+#include "ui/formbuilder.h"
 #include "ui/picturebox.h"
 #include "ui/startslider.h"
 
@@ -20,9 +21,7 @@ const QString kChanWiringName = QStringLiteral("DigitalDisplayChanWiring");
 QWidget *designControl(const MainControls &controls, const char *name, int index)
 {
     const QString fullName = QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-    auto *control = controls.surface->findChild<QWidget *>(fullName);
-    Q_ASSERT_X(control, "DigitalDisplay", qPrintable(fullName));
-    return control;
+    return requireControl<QWidget>(*controls.surface, fullName);
 }
 
 } // namespace

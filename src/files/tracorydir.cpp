@@ -93,9 +93,7 @@ std::vector<ControlSpec> design()
 template <typename T>
 T *control(DesignSurface &surface, const char *name)
 {
-    T *found = surface.findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "TracoryDir", name);
-    return found;
+    return requireControl<T>(surface, QString::fromLatin1(name));
 }
 
 } // namespace

@@ -182,11 +182,10 @@ void paint(QWidget *control, std::int32_t colour)
     setBackColour(control, colour);
 }
 
-template <typename T, std::size_t N>
-void bindArray(DesignSurface &surface, std::array<T *, N> &controls, const char *name)
+template <typename T>
+T *control(DesignSurface &surface, const char *name)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        controls[i] = surface.findChild<T *>(indexed(name, int(i)));
+    return requireControl<T>(surface, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -223,29 +222,29 @@ TracoryToolBox::TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxService
 void TracoryToolBox::bindControls()
 {
     DesignSurface &s = *m_surface;
-    bindArray(s, Option1, "Option1");
-    Frame1 = s.findChild<QWidget *>(QStringLiteral("Frame1"));
-    bindArray(s, Colour, "Colour");
-    bindArray(s, chancol, "chancol");
+    requireControls(s, QStringLiteral("Option1"), Option1);
+    Frame1 = control<QWidget>(s, "Frame1");
+    requireControls(s, QStringLiteral("Colour"), Colour);
+    requireControls(s, QStringLiteral("chancol"), chancol);
     for (int t = 0; t < 3; ++t)
-        Label2[t] = s.findChild<QLabel *>(indexed("Label2", kTargetLabelIndex[t]));
-    Frame2 = s.findChild<QWidget *>(QStringLiteral("Frame2"));
-    VScroll1 = s.findChild<QScrollBar *>(QStringLiteral("VScroll1"));
-    bindArray(s, Option2, "Option2");
-    Label3 = s.findChild<QLabel *>(QStringLiteral("Label3"));
-    SendPIC = s.findChild<QPushButton *>(QStringLiteral("SendPIC"));
-    OK = s.findChild<QLabel *>(QStringLiteral("OK"));
-    Frame3 = s.findChild<QWidget *>(QStringLiteral("Frame3"));
-    VScroll2 = s.findChild<QScrollBar *>(QStringLiteral("VScroll2"));
-    bindArray(s, Gain1, "Gain1");
-    Label8 = s.findChild<QLabel *>(QStringLiteral("Label8"));
-    SendPIC2 = s.findChild<QPushButton *>(QStringLiteral("SendPIC2"));
-    Ok2 = s.findChild<QLabel *>(QStringLiteral("Ok2"));
-    bindArray(s, Port, "Port");
-    Combo1 = s.findChild<QComboBox *>(QStringLiteral("Combo1"));
-    ChangeBaud = s.findChild<QPushButton *>(QStringLiteral("ChangeBaud"));
-    Label9 = s.findChild<QLabel *>(QStringLiteral("Label9"));
-    Exit = s.findChild<QPushButton *>(QStringLiteral("Exit"));
+        Label2[t] = requireControl<QLabel>(s, indexed("Label2", kTargetLabelIndex[t]));
+    Frame2 = control<QWidget>(s, "Frame2");
+    VScroll1 = control<QScrollBar>(s, "VScroll1");
+    requireControls(s, QStringLiteral("Option2"), Option2);
+    Label3 = control<QLabel>(s, "Label3");
+    SendPIC = control<QPushButton>(s, "SendPIC");
+    OK = control<QLabel>(s, "OK");
+    Frame3 = control<QWidget>(s, "Frame3");
+    VScroll2 = control<QScrollBar>(s, "VScroll2");
+    requireControls(s, QStringLiteral("Gain1"), Gain1);
+    Label8 = control<QLabel>(s, "Label8");
+    SendPIC2 = control<QPushButton>(s, "SendPIC2");
+    Ok2 = control<QLabel>(s, "Ok2");
+    requireControls(s, QStringLiteral("Port"), Port);
+    Combo1 = control<QComboBox>(s, "Combo1");
+    ChangeBaud = control<QPushButton>(s, "ChangeBaud");
+    Label9 = control<QLabel>(s, "Label9");
+    Exit = control<QPushButton>(s, "Exit");
     // The list offers whole entries only; completing a typed speed into one
     // of them would change what the baud change reads.
     Combo1->setCompleter(nullptr);
