@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/colours.h"
+#include "app/errorcontextscope.h"
 #include "app/settingsbinding.h"
 #include "app/textfile.h"
 #include "app/tracorymain.h"
@@ -354,8 +355,7 @@ MaybeFailure Startup::readHistory()
 // Step 12
 void Startup::welcome()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext = QStringLiteral("Problem at Welcome Message!");
+    const ErrorContextScope context(m_app.state(), QStringLiteral("Problem at Welcome Message!"));
     if (m_firstRun) {
         TracoryMain &main = m_app.main();
         main.showFillingScreen();
@@ -363,5 +363,4 @@ void Startup::welcome()
         m_app.messenger().beep();
         m_app.messenger().showMessage(MessageIcon::Information, welcomeText());
     }
-    state.ErrorContext.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/colours.h"
+#include "app/errorcontextscope.h"
 #include "app/maincontrols.h"
 #include "app/textfile.h"
 #include "files/capturefile.h"
@@ -176,7 +177,7 @@ void TracoryDir::wire()
     connect(Drive1, &DriveList::driveChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
     connect(Dir1, &FolderList::moveFailed, this, [this](const Failure &failure) {
-        m_state.ErrorContext = kFolderContext;
+        const ErrorContextScope context(m_state, kFolderContext);
         report(failure);
     });
     // Only a choice from the list moves the browser; typing in the box does not.
@@ -264,7 +265,7 @@ MaybeFailure TracoryDir::showDirectory()
 
 void TracoryDir::Drive1_Change()
 {
-    m_state.ErrorContext = kDriveContext;
+    const ErrorContextScope context(m_state, kDriveContext);
     const QString chosen = Drive1->drive();
     MaybeFailure failure;
     if (QString::compare(chosen, m_state.DefaultDrive, kPathCase) != 0) {
@@ -286,12 +287,11 @@ void TracoryDir::Drive1_Change()
         return;
     }
     dirshow();
-    m_state.ErrorContext.clear();
 }
 
 void TracoryDir::Dir1_Change()
 {
-    m_state.ErrorContext = kFolderContext;
+    const ErrorContextScope context(m_state, kFolderContext);
     const QString path = Dir1->path();
     if (const MaybeFailure failure = File1->setFolder(path)) {
         report(*failure);
@@ -300,7 +300,6 @@ void TracoryDir::Dir1_Change()
     addToHistory(path);
     if (onDefaultDrive(path))
         m_state.BrowsePath = pathKey(path);
-    m_state.ErrorContext.clear();
 }
 
 void TracoryDir::addToHistory(const QString &folder)
@@ -319,10 +318,11 @@ void TracoryDir::Combo1_Click(const QString &chosen)
     Drive1->setDrive(m_state.DefaultDrive);
     // A history entry whose folder has gone is named in the report; the
     // browser stays in its folder and the history keeps the entry.
-    m_state.ErrorContext = chosen;
-    if (const MaybeFailure failure = Dir1->setPath(chosen))
-        report(*failure);
-    m_state.ErrorContext.clear();
+    {
+        const ErrorContextScope context(m_state, chosen);
+        if (const MaybeFailure failure = Dir1->setPath(chosen))
+            report(*failure);
+    }
     dirshow();
 }
 
@@ -338,13 +338,15 @@ void TracoryDir::File1_Click(const QString &name)
                      + QString::number(info.size()) + QStringLiteral(" bytes"));
 
     path = pathKey(path);
-    m_state.ErrorContext = path;
-    const FileMeasure measure = measureCaptureFile(path);
-    if (measure.failure) {
-        report(*measure.failure);
-        return;
+    FileMeasure measure;
+    {
+        const ErrorContextScope context(m_state, path);
+        measure = measureCaptureFile(path);
+        if (measure.failure) {
+            report(*measure.failure);
+            return;
+        }
     }
-    m_state.ErrorContext.clear();
 
     Text1->setText(name);
     SelectedPath = path;
@@ -373,7 +375,7 @@ void TracoryDir::Text1_DblClick()
 void TracoryDir::Notes_Click()
 {
     const QString notes = QStringLiteral("TracoryNotesDIR.TXT");
-    m_state.ErrorContext = notes;
+    const ErrorContextScope context(m_state, notes);
     const QString path = QDir::current().filePath(notes);
     if (const MaybeFailure failure = probeReadable(path)) {
         report(*failure);
@@ -386,5 +388,4 @@ void TracoryDir::Notes_Click()
             return;
         }
     }
-    m_state.ErrorContext.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/colours.h"
+#include "app/errorcontextscope.h"
 #include "app/maincontrols.h"
 #include "app/openfiles.h"
 #include "link/gridtiming.h"
@@ -280,7 +281,8 @@ QString CaptureControl::recordCapture(const QByteArray &capture)
 void CaptureControl::linkLost(const Failure &failure)
 {
     Stop();
-    m_state.ErrorContext = QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort));
+    const ErrorContextScope context(
+        m_state, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
     m_services.reportFailure(failure);
 }
 
