@@ -1,5 +1,7 @@
 #include "app/appstate.h"
 
+#include "app/colours.h"
+
 #include <QDir>
 
 QString defaultDriveRoot()
@@ -11,7 +13,7 @@ void assignStartupDefaults(AppState &state)
 {
     state.DefaultDrive = defaultDriveRoot();
     state.PrevFileSlot = -1;
-    state.ScreenColour = 16777215;
+    state.ScreenColour = kDefaultScreenColour;
     state.ScaleCalib = {100, 100, 100};
     state.ChansOn = 127;
     state.SaveFlag = 0;
@@ -23,7 +25,7 @@ void assignStartupDefaults(AppState &state)
     state.PCOffset = {0, 0};
     state.ChanGain = {128, 128};
     state.ChanBias = {63, 63};
-    state.ChanColour = {0, 0, 16777215};
+    state.ChanColour = {kDefaultTraceColour, kDefaultTraceColour, kDefaultScreenColour};
     state.Baudrate = 9600;
     state.ComPort = 2;
     state.RegChanged = 1;

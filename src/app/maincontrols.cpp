@@ -1,6 +1,7 @@
 #include "app/maincontrols.h"
 
 #include "ui/designsurface.h"
+#include "ui/formbuilder.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
 #include "ui/startslider.h"
@@ -16,23 +17,15 @@
 namespace {
 
 template <typename T>
-void find(QObject &root, const QString &name, T *&out)
+void find(const QObject &root, const QString &name, T *&out)
 {
-    out = root.findChild<T *>(name);
-    Q_ASSERT_X(out, "MainControls::bind", qPrintable(name));
-}
-
-template <typename T, std::size_t N>
-void find(QObject &root, const char *name, std::array<T *, N> &out)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        find(root, QString::fromLatin1(name) + QLatin1Char('_') + QString::number(i), out[i]);
+    out = requireControl<T>(root, name);
 }
 
 } // namespace
 
 #define BIND(member) find(s, QStringLiteral(#member), member)
-#define BIND_ARRAY(member) find(s, #member, member)
+#define BIND_ARRAY(member) requireControls(s, QStringLiteral(#member), member)
 
 void MainControls::bind(DesignSurface &s)
 {

@@ -1,7 +1,7 @@
 #include "app/mainlayout.h"
 
 #include "app/settingsfile.h"
-#include "ui/colour.h"
+#include "app/colours.h"
 
 namespace {
 
@@ -30,19 +30,14 @@ private:
     std::vector<ControlSpec> m_rows;
 };
 
-constexpr std::int32_t kWhite = 0x00FFFFFF;
-constexpr std::int32_t kGreen = 0x0000FF00;
-constexpr std::int32_t kLightGrey = 0x00C0C0C0;
-constexpr std::int32_t kCyan = 0x00FFFF00;
-
 void addTraceArea(Design &d)
 {
     auto &picture1 = d.add(QStringLiteral("Picture1"), ControlKind::Picture, {2400, 360, 9255, 6375});
-    picture1.backColour = kWhite;
+    picture1.backColour = kTraceAreaDesignBackground;
 
     auto &picture2 = d.add(QStringLiteral("Picture2"), ControlKind::Picture, {1560, 360, 400, 6400});
     picture2.border = false;
-    picture2.backColour = kButtonFace;
+    picture2.backColour = kVoltageColumnBackground;
     static const char *const kVolts[11] = {"+5V", "+4V", "+3V", "+2V", "+1V", "  0V",
                                            " -1V", " -2V", " -3V", " -4V", " -5V"};
     for (int i = 0; i <= 10; ++i) {
@@ -54,7 +49,7 @@ void addTraceArea(Design &d)
     }
 
     auto &picture3 = d.add(QStringLiteral("Picture3"), ControlKind::Picture, {1560, 1680, 10100, 4935});
-    picture3.backColour = kWhite;
+    picture3.backColour = kTraceAreaDesignBackground;
     picture3.hidden = true;
     for (const char *name : {"Text2", "Text3"}) {
         const double top = QLatin1String(name) == QLatin1String("Text2") ? 120 : 480;
@@ -65,7 +60,7 @@ void addTraceArea(Design &d)
 
     for (int b = 0; b <= 7; ++b) {
         auto &strip = d.add(indexed("Picture4", b), ControlKind::Picture, {200, 6120.0 - 840 * b, 11264, 855});
-        strip.backColour = kWhite;
+        strip.backColour = kTraceAreaDesignBackground;
         strip.hidden = true;
     }
     d.add(QStringLiteral("Picture5"), ControlKind::Picture, {1560, 6600, 10065, 255}).hidden = true;
@@ -108,7 +103,7 @@ void addChannelPanel(Design &d)
         auto &head = in(d.add(indexed("Label4", c), ControlKind::Label, {column[c], 120, 255, 240},
                               QString::number(c + 1)), panel);
         head.centred = true;
-        in(d.add(indexed("ColourLabel", c), ControlKind::Label, {column[c], 390, 255, 195}), panel).backColour = 0;
+        in(d.add(indexed("ColourLabel", c), ControlKind::Label, {column[c], 390, 255, 195}), panel).backColour = kDefaultTraceColour;
         in(d.add(indexed("Chan", c), ControlKind::CheckBox, {column[c], 645, 255, 255}), panel).checked = true;
     }
 
@@ -158,11 +153,11 @@ void addChannelPanel(Design &d)
                           QStringLiteral("+")), panel);
     plus.group = QStringLiteral("SyncDir");
     plus.checked = true;
-    plus.backColour = kGreen;
+    plus.backColour = kSyncDirChosenColour;
     auto &minus = in(d.add(QStringLiteral("SyncDir_1"), ControlKind::OptionButton, {960, 4620, 300, 300},
                            QStringLiteral("-")), panel);
     minus.group = QStringLiteral("SyncDir");
-    minus.backColour = kLightGrey;
+    minus.backColour = kSyncDirOtherDesignColour;
     for (int c = 0; c < 2; ++c) {
         auto &option = in(d.add(indexed("SyncChannel", c), ControlKind::Option, {column[c], 4995, 255, 255}), panel);
         option.group = QStringLiteral("SyncChannel");
@@ -213,7 +208,7 @@ void addStrips(Design &d)
         true;
 
     d.add(QStringLiteral("StartIt"), ControlKind::Button, {1560, 7950, 900, 330}, QStringLiteral("Start")).backColour =
-        kGreen;
+        kStartButtonColour;
     // The display path options stand in their own frame, which a capture hides.
     d.add(QStringLiteral("Frame2"), ControlKind::Frame, {2580, 7950, 3360, 330});
     const char *const kPaths[3] = {"Scope", "Spectrum", "Digital"};
@@ -235,9 +230,9 @@ void addStrips(Design &d)
     }
 
     d.add(QStringLiteral("SaveMode"), ControlKind::Button, {1560, 8310, 1000, 300}, QStringLiteral("Save Mode"))
-        .backColour = kCyan;
+        .backColour = kSaveFlagOffColour;
     d.add(QStringLiteral("Label9"), ControlKind::Label, {2640, 8333, 1600, 255}, QStringLiteral(" Save Flag Off"))
-        .backColour = kCyan;
+        .backColour = kSaveFlagOffColour;
     d.add(QStringLiteral("ToolBox"), ControlKind::Button, {4320, 8310, 1000, 300}, QStringLiteral("Tool Box"));
     d.add(QStringLiteral("DirRoute"), ControlKind::Button, {5400, 8310, 700, 300}, QStringLiteral("DIR"));
 }

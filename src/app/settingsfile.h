@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/colours.h"
 #include "app/failure.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ struct SettingsRecord
     std::array<int, 2> ChanGain{128, 128};
     std::array<int, 2> ChanBias{63, 63};
     std::array<int, 7> GainValue{22, 42, 85, 128, 171, 207, 232};
-    std::array<std::int32_t, 3> ChanColour{0, 0, 16777215};
+    std::array<std::int32_t, 3> ChanColour{kDefaultTraceColour, kDefaultTraceColour, kDefaultScreenColour};
     std::array<std::array<int, 3>, 2> BiasValue{{{0, 127, 127}, {0, 63, 63}}}; // [range][channel 1..2]
     QString Text1;
     QString Text4;

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/colours.h"
+#include "app/errorcontextscope.h"
 #include "app/settingsbinding.h"
 #include "app/textfile.h"
 #include "app/tracorymain.h"
@@ -29,7 +31,6 @@
 
 namespace {
 
-constexpr std::int32_t kGridColour = 0x00FFFF80;
 constexpr double kGridUnits = 256;
 constexpr double kGridStep = kGridUnits / 10;
 // Lines of the history file beyond what can be taken are never needed; this
@@ -285,9 +286,9 @@ MaybeFailure Startup::layOutGridAndScales()
     ui.Picture1->setScaleWidth(kGridUnits);
     for (int i = 0; i <= 10; ++i) {
         ui.Line1[i]->setEnds(0, kGridStep * i, kGridUnits, kGridStep * i);
-        ui.Line1[i]->setColour(kGridColour);
+        ui.Line1[i]->setColour(kGridLineColour);
         ui.Timing[i]->setEnds(kGridStep * i, 0, kGridStep * i, kGridUnits);
-        ui.Timing[i]->setColour(kGridColour);
+        ui.Timing[i]->setColour(kGridLineColour);
     }
     for (int k = 0; k <= 13; ++k) {
         const double x = 1560 + 30 + kGridStep * k;
@@ -354,8 +355,7 @@ MaybeFailure Startup::readHistory()
 // Step 12
 void Startup::welcome()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext = QStringLiteral("Problem at Welcome Message!");
+    const ErrorContextScope context(m_app.state(), QStringLiteral("Problem at Welcome Message!"));
     if (m_firstRun) {
         TracoryMain &main = m_app.main();
         main.showFillingScreen();
@@ -363,5 +363,4 @@ void Startup::welcome()
         m_app.messenger().beep();
         m_app.messenger().showMessage(MessageIcon::Information, welcomeText());
     }
-    state.ErrorContext.clear();
 }

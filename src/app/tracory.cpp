@@ -1,5 +1,6 @@
 #include "app/tracory.h"
 
+#include "app/errorcontextscope.h"
 #include "app/settingsbinding.h"
 #include "app/startup.h"
 #include "app/textfile.h"
@@ -182,7 +183,7 @@ void Tracory::reportFailure(const Failure &failure)
 
 void Tracory::reportSettingsFailure(const Failure &failure)
 {
-    m_state.ErrorContext = QStringLiteral("Cannot save the settings to ") + kSettingsFileName;
+    const ErrorContextScope context(m_state, QStringLiteral("Cannot save the settings to ") + kSettingsFileName);
     reportFailure(failure);
 }
 

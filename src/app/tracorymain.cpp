@@ -1,7 +1,9 @@
 #include "app/tracorymain.h"
 
+#include "app/colours.h"
 #include "app/mainlayout.h"
 #include "ui/designsurface.h"
+#include "ui/formbuilder.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
@@ -12,8 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t kBlue = 0x00FF0000;
-constexpr std::int32_t kRed = 0x000000FF;
 // The voltage column counts in units of 19.04295 twips.
 constexpr double kVoltageTwipsPerUnit = 19.04295;
 
@@ -45,7 +45,7 @@ TracoryMain::TracoryMain(SharedZoom &zoom, QWidget *parent) : QWidget(parent), m
 
 void TracoryMain::addLineControls(DesignSurface &surface)
 {
-    auto *picture1 = surface.findChild<PictureBox *>(QStringLiteral("Picture1"));
+    auto *picture1 = requireControl<PictureBox>(surface, QStringLiteral("Picture1"));
     const QSizeF inner1 = picture1->innerTwipsSize();
     for (int i = 0; i <= 10; ++i) {
         new LineControl(*picture1, picture1, indexed("Line1", i));
@@ -53,21 +53,21 @@ void TracoryMain::addLineControls(DesignSurface &surface)
     }
     auto *line2 = new LineControl(*picture1, picture1, QStringLiteral("Line2"));
     line2->setTwips(QLineF(0, 0, 0, inner1.height()));
-    line2->setColour(kBlue);
+    line2->setColour(kMarkerLineDesignColour);
     line2->setWidth(4);
     auto *line3 = new LineControl(*picture1, picture1, QStringLiteral("Line3"));
     line3->setTwips(QLineF(0, inner1.height() / 2, inner1.width(), inner1.height() / 2));
-    line3->setColour(kRed);
+    line3->setColour(kTriggerLevelLineColour);
 
-    auto *picture3 = surface.findChild<PictureBox *>(QStringLiteral("Picture3"));
+    auto *picture3 = requireControl<PictureBox>(surface, QStringLiteral("Picture3"));
     auto *line4 = new LineControl(*picture3, picture3, QStringLiteral("Line4"));
     line4->setTwips(QLineF(0, 0, 0, picture3->innerTwipsSize().height()));
     line4->setWidth(2);
 
     for (int b = 0; b <= 7; ++b) {
-        auto *strip = surface.findChild<PictureBox *>(indexed("Picture4", b));
+        auto *strip = requireControl<PictureBox>(surface, indexed("Picture4", b));
         new LineControl(*strip, strip, indexed("Line6", b));
-        strip->findChild<LineControl *>(indexed("Line6", b))->setTwips(QLineF(360, 0, 360, 840));
+        requireControl<LineControl>(*strip, indexed("Line6", b))->setTwips(QLineF(360, 0, 360, 840));
     }
 
     for (int k = 0; k <= 13; ++k) {

@@ -1,6 +1,7 @@
 #include "app/tracoryshowerror.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/erroradvice.h"
 #include "app/failure.h"
 #include "app/openfiles.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const QSizeF kDesign(4680, 4590);
-constexpr std::int32_t kGreen = 0x0000FF00;
-constexpr std::int32_t kRed = 0x000000FF;
 
 std::vector<ControlSpec> design()
 {
@@ -31,13 +30,13 @@ std::vector<ControlSpec> design()
         rows.push_back(row);
         return rows.back();
     };
-    add("Exit", ControlKind::Button, {3840, 240, 615, 495}, "OK").backColour = kGreen;
-    add("Shape1", ControlKind::Shape, {240, 120, 3255, 1455}).foreColour = kRed;
+    add("Exit", ControlKind::Button, {3840, 240, 615, 495}, "OK").backColour = kErrorOkButtonColour;
+    add("Shape1", ControlKind::Shape, {240, 120, 3255, 1455}).foreColour = kErrorFrameColour;
     add("Label4", ControlKind::Label, {480, 240, 2775, 255}, "SYSTEM MESSAGE").fontPoints = 9.75;
     add("Label2", ControlKind::Label, {480, 480, 2775, 495}, "Label2").wordWrap = true;
     add("Label3", ControlKind::Label, {480, 960, 2775, 495}, "Label3");
     add("Label6", ControlKind::Label, {3720, 960, 855, 495}, "Click OK to continue").wordWrap = true;
-    add("Shape2", ControlKind::Shape, {240, 1680, 3255, 2775}).foreColour = kRed;
+    add("Shape2", ControlKind::Shape, {240, 1680, 3255, 2775}).foreColour = kErrorFrameColour;
     add("Label5", ControlKind::Label, {480, 1800, 2775, 255}, "MAG and RES MESSAGE").fontPoints = 9.75;
     add("Label7", ControlKind::Label, {360, 2160, 3015, 855}).wordWrap = true;
     add("Label1", ControlKind::Label, {480, 3120, 2775, 1200}, "Label1").wordWrap = true;
@@ -57,11 +56,11 @@ TracoryShowError::TracoryShowError(SharedZoom &zoom, QWidget *parent)
     setWindowTitle(QStringLiteral("Tracory Error Message"));
     m_surface = new DesignSurface(kDesign, this);
     buildForm(*m_surface, design());
-    Label1 = m_surface->findChild<QLabel *>(QStringLiteral("Label1"));
-    Label2 = m_surface->findChild<QLabel *>(QStringLiteral("Label2"));
-    Label3 = m_surface->findChild<QLabel *>(QStringLiteral("Label3"));
-    Label7 = m_surface->findChild<QLabel *>(QStringLiteral("Label7"));
-    Exit = m_surface->findChild<QPushButton *>(QStringLiteral("Exit"));
+    Label1 = requireControl<QLabel>(*m_surface, QStringLiteral("Label1"));
+    Label2 = requireControl<QLabel>(*m_surface, QStringLiteral("Label2"));
+    Label3 = requireControl<QLabel>(*m_surface, QStringLiteral("Label3"));
+    Label7 = requireControl<QLabel>(*m_surface, QStringLiteral("Label7"));
+    Exit = requireControl<QPushButton>(*m_surface, QStringLiteral("Exit"));
     connect(Exit, &QPushButton::clicked, this, &QWidget::hide);
 
     auto fit = [this](double z) {

@@ -1,9 +1,11 @@
 #include "display/digitaldisplay.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "display/digitaltrace.h"
 #include "ui/designsurface.h"
+#include "ui/formbuilder.h"
 #include "ui/picturebox.h"
 #include "ui/startslider.h"
 
@@ -19,9 +21,7 @@ const QString kChanWiringName = QStringLiteral("DigitalDisplayChanWiring");
 QWidget *designControl(const MainControls &controls, const char *name, int index)
 {
     const QString fullName = QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-    auto *control = controls.surface->findChild<QWidget *>(fullName);
-    Q_ASSERT_X(control, "DigitalDisplay", qPrintable(fullName));
-    return control;
+    return requireControl<QWidget>(*controls.surface, fullName);
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void DigitalDisplay::PlotDigital()
     for (int b = 0; b < kDigitalStrips; ++b) {
         PictureBox &strip = *m_ui.Picture4[b];
         for (const QLineF &segment : picture.strips[b])
-            strip.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), kDigColour);
+            strip.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), kDigitalTraceColour);
     }
 }
 

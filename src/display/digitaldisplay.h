@@ -26,7 +26,6 @@ class DigitalDisplay
 public:
     // The strips count 3.975 twips per unit down their drawing area.
     static constexpr double kDigTwipsPerUnit = 3.975;
-    static constexpr std::int32_t kDigColour = 0x000000FF; // red, whatever the channel colours
 
     explicit DigitalDisplay(AppState &state, MainControls &controls, std::function<MaybeFailure()> saveSettings,
                             std::function<void(const Failure &)> reportSettingsFailure);

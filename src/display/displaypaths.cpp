@@ -1,9 +1,9 @@
 #include "display/displaypaths.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "display/startrange.h"
-#include "ui/colour.h"
 #include "ui/controlevents.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::int32_t kGreen = 0x0000FF00;
 
 } // namespace
 
@@ -258,13 +257,13 @@ void DisplayPaths::ResetOffset_Click()
 
 void DisplayPaths::Sync_Click()
 {
-    setBackColour(m_ui.Sync, m_ui.Sync->isChecked() ? kGreen : kButtonFace);
+    setBackColour(m_ui.Sync, m_ui.Sync->isChecked() ? kSyncOnColour : kSyncOffColour);
 }
 
 void DisplayPaths::SyncDir_Click(int index)
 {
-    setBackColour(m_ui.SyncDir[index], kGreen);
-    setBackColour(m_ui.SyncDir[1 - index], kButtonFace);
+    setBackColour(m_ui.SyncDir[index], kSyncDirChosenColour);
+    setBackColour(m_ui.SyncDir[1 - index], kSyncDirOtherColour);
 }
 
 void DisplayPaths::SyncChannel_Click(int index)

@@ -1,6 +1,7 @@
 #include "display/spectrumdisplay.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
@@ -30,10 +31,10 @@ void SpectrumDisplay::drawTicks()
         const QPointF to = strip.unitsToTwips({x, kSpecTickLength});
         const auto &drawn = strip.drawnLines();
         const bool held = std::any_of(drawn.begin(), drawn.end(), [&](const PictureBox::DrawnLine &d) {
-            return !d.isPoint && d.colour == 0 && d.from == from && d.to == to;
+            return !d.isPoint && d.colour == kSpectrumTickColour && d.from == from && d.to == to;
         });
         if (!held)
-            strip.line(x, 0, x, kSpecTickLength, 0);
+            strip.line(x, 0, x, kSpecTickLength, kSpectrumTickColour);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "files/captureloading.h"
 
 #include "app/appstate.h"
+#include "app/errorcontextscope.h"
 #include "app/maincontrols.h"
 #include "app/textfile.h"
 #include "files/capturefile.h"
@@ -63,13 +64,15 @@ void TracoryDir::File1_dblClick(const QString &name)
     m_slots.SlotPath[slot] = path;
     m_slots.SlotName[slot] = name;
 
-    m_state.ErrorContext = path;
-    const FileMeasure measure = measureCaptureFile(path);
-    if (measure.failure) {
-        report(*measure.failure);
-        return;
+    FileMeasure measure;
+    {
+        const ErrorContextScope context(m_state, path);
+        measure = measureCaptureFile(path);
+        if (measure.failure) {
+            report(*measure.failure);
+            return;
+        }
     }
-    m_state.ErrorContext.clear();
     m_slots.SlotBytes[slot] = measure.dataBytes;
     if (!measure.loadable) {
         Label2->setText(QStringLiteral("NOT ENOUGH BYTES IN FILE!"));
@@ -130,10 +133,11 @@ void TracoryDir::writeHistory()
         Combo1->addSorted(entry);
 
     // Replaced in one step, so that a failed write keeps the previous file.
-    m_state.ErrorContext = kHistoryFileName;
-    if (const MaybeFailure failure =
-            replaceFile(QDir::current().filePath(kHistoryFileName), historyFileBytes(written)))
-        report(*failure);
-    m_state.ErrorContext.clear();
+    {
+        const ErrorContextScope context(m_state, kHistoryFileName);
+        if (const MaybeFailure failure =
+                replaceFile(QDir::current().filePath(kHistoryFileName), historyFileBytes(written)))
+            report(*failure);
+    }
     Combo1->setEditText(remembered);
 }

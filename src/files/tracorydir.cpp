@@ -1,12 +1,13 @@
 #include "files/tracorydir.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
+#include "app/errorcontextscope.h"
 #include "app/maincontrols.h"
 #include "app/textfile.h"
 #include "files/capturefile.h"
 #include "files/history.h"
 #include "files/volumes.h"
-#include "ui/colour.h"
 #include "ui/designsurface.h"
 #include "ui/drivelist.h"
 #include "ui/filelist.h"
@@ -31,10 +32,6 @@
 namespace {
 
 const QSizeF kDesign(5895, 5850);
-constexpr std::int32_t kCreationBackground = 0x00FFFFC0;
-constexpr std::int32_t kCyan = 0x00FFFF00;
-constexpr std::int32_t kGreen = 0x0000FF00;
-constexpr std::int32_t kHintFrame = 0x00C00000;
 const QString kNotesHint = QStringLiteral("Click on the Notes button for details");
 const QString kExtensionHint = QStringLiteral("File extension currently in use");
 
@@ -57,34 +54,34 @@ std::vector<ControlSpec> design()
         return rows.back();
     };
     using K = ControlKind;
-    add(QStringLiteral("Combo1"), K::SortedCombo, {720, 120, 5055, 315}, {}, kNotesHint).backColour = kMenuColour;
+    add(QStringLiteral("Combo1"), K::SortedCombo, {720, 120, 5055, 315}, {}, kNotesHint).backColour = kBrowserEntryBackground;
     add(QStringLiteral("Label14"), K::Label, {120, 120, 615, 255}, QStringLiteral("History:"), kNotesHint);
     add(QStringLiteral("FilterBox"), K::CheckBox, {120, 480, 1215, 255}, QStringLiteral("Filter On/Off"), kNotesHint);
-    add(QStringLiteral("Text2"), K::TextBox, {1440, 480, 3135, 285}, {}, kNotesHint).backColour = kMenuColour;
+    add(QStringLiteral("Text2"), K::TextBox, {1440, 480, 3135, 285}, {}, kNotesHint).backColour = kBrowserEntryBackground;
     add(QStringLiteral("RefreshA"), K::Button, {4800, 460, 975, 300}, QStringLiteral("Refresh"), kNotesHint)
-        .backColour = kCyan;
+        .backColour = kBrowserButtonColour;
     add(QStringLiteral("Defaultharddrive"), K::Label, {120, 840, 1215, 255}, QStringLiteral("Hard Drive = C"),
         kNotesHint);
     add(QStringLiteral("Notes"), K::Button, {2520, 840, 735, 255}, QStringLiteral("NOTES"),
         QStringLiteral("Detailed notes about this screen"))
-        .backColour = kCyan;
+        .backColour = kBrowserButtonColour;
     // The frames come before what they frame, so that the labels inside
     // stay on top and keep their tool tips.
-    add(QStringLiteral("Shape3"), K::Shape, {2715, 1425, 620, 495}).foreColour = 0;
+    add(QStringLiteral("Shape3"), K::Shape, {2715, 1425, 620, 495}).foreColour = kExtensionFrameColour;
     add(QStringLiteral("Label19"), K::Label, {2640, 1440, 735, 255}, QStringLiteral("EXT ="), kExtensionHint)
         .centred = true;
     add(QStringLiteral("Label20"), K::Label, {2760, 1680, 495, 255}, QStringLiteral("ASM"), kExtensionHint)
         .centred = true;
     add(QStringLiteral("Quit"), K::Button, {2760, 2520, 495, 495}, QStringLiteral("EXIT"),
         QStringLiteral("Return to main screen"))
-        .backColour = kGreen;
+        .backColour = kBrowserExitButtonColour;
     add(QStringLiteral("Text1"), K::TextBox, {120, 3840, 3135, 285}, QStringLiteral("Selected File - Nil"), kNotesHint)
-        .backColour = kButtonFace;
+        .backColour = kBrowserListBackground;
     add(QStringLiteral("Label2"), K::Label, {120, 4200, 3135, 255}, QStringLiteral("File bytes = 0"), kNotesHint)
         .hidden = true;
     add(QStringLiteral("Label21"), K::Label, {120, 4440, 3135, 255});
     add(QStringLiteral("Label1"), K::Label, {120, 4800, 3135, 255}, {}, kNotesHint);
-    add(QStringLiteral("Shape1"), K::Shape, {120, 5160, 3135, 495}).foreColour = kHintFrame;
+    add(QStringLiteral("Shape1"), K::Shape, {120, 5160, 3135, 495}).foreColour = kHintFrameColour;
     add(QStringLiteral("Label13"), K::Label, {120, 5160, 3135, 255},
         QStringLiteral("Double-click on file name to select and exit"), kNotesHint)
         .centred = true;
@@ -97,9 +94,7 @@ std::vector<ControlSpec> design()
 template <typename T>
 T *control(DesignSurface &surface, const char *name)
 {
-    T *found = surface.findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT_X(found, "TracoryDir", name);
-    return found;
+    return requireControl<T>(surface, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -116,23 +111,23 @@ TracoryDir::TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom
 
     Drive1 = new DriveList(volumes, m_surface);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    setBackColour(Drive1, kButtonFace);
+    setBackColour(Drive1, kBrowserListBackground);
     m_surface->place(Drive1, {1440, 840, 975, 315});
 
     File1 = new FileList(kPathCase, m_surface);
     File1->setObjectName(QStringLiteral("File1"));
-    setBackColour(File1, kButtonFace);
+    setBackColour(File1, kBrowserListBackground);
     m_surface->place(File1, {3360, 840, 2415, 4770});
 
     Dir1 = new FolderList(m_surface);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    setBackColour(Dir1, kButtonFace);
+    setBackColour(Dir1, kBrowserListBackground);
     m_surface->place(Dir1, {120, 1200, 2535, 2565});
 
     bindControls();
     // Coloured last: a control resolves its system colour from the palette
     // it inherits, which must still be the desktop's.
-    setBackColour(m_surface, kCreationBackground);
+    setBackColour(m_surface, kBrowserOpeningBackground);
     // The file list starts in the folder the folder list starts in; no
     // folder change has happened yet.
     File1->setFolder(Dir1->path());
@@ -182,7 +177,7 @@ void TracoryDir::wire()
     connect(Drive1, &DriveList::driveChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
     connect(Dir1, &FolderList::moveFailed, this, [this](const Failure &failure) {
-        m_state.ErrorContext = kFolderContext;
+        const ErrorContextScope context(m_state, kFolderContext);
         report(failure);
     });
     // Only a choice from the list moves the browser; typing in the box does not.
@@ -253,7 +248,7 @@ MaybeFailure TracoryDir::showDirectory()
     Label20->setText(FileFilter.right(3));
     // The desktop's menu colour, not the one the surface has now.
     m_surface->setPalette(QPalette());
-    setBackColour(m_surface, kMenuColour);
+    setBackColour(m_surface, kBrowserBackground);
     if (onDefaultDrive(Dir1->path()))
         Combo1->setEditText(Dir1->path());
     // Setting the pattern reads the folder again even when it is unchanged,
@@ -270,7 +265,7 @@ MaybeFailure TracoryDir::showDirectory()
 
 void TracoryDir::Drive1_Change()
 {
-    m_state.ErrorContext = kDriveContext;
+    const ErrorContextScope context(m_state, kDriveContext);
     const QString chosen = Drive1->drive();
     MaybeFailure failure;
     if (QString::compare(chosen, m_state.DefaultDrive, kPathCase) != 0) {
@@ -292,12 +287,11 @@ void TracoryDir::Drive1_Change()
         return;
     }
     dirshow();
-    m_state.ErrorContext.clear();
 }
 
 void TracoryDir::Dir1_Change()
 {
-    m_state.ErrorContext = kFolderContext;
+    const ErrorContextScope context(m_state, kFolderContext);
     const QString path = Dir1->path();
     if (const MaybeFailure failure = File1->setFolder(path)) {
         report(*failure);
@@ -306,7 +300,6 @@ void TracoryDir::Dir1_Change()
     addToHistory(path);
     if (onDefaultDrive(path))
         m_state.BrowsePath = pathKey(path);
-    m_state.ErrorContext.clear();
 }
 
 void TracoryDir::addToHistory(const QString &folder)
@@ -325,10 +318,11 @@ void TracoryDir::Combo1_Click(const QString &chosen)
     Drive1->setDrive(m_state.DefaultDrive);
     // A history entry whose folder has gone is named in the report; the
     // browser stays in its folder and the history keeps the entry.
-    m_state.ErrorContext = chosen;
-    if (const MaybeFailure failure = Dir1->setPath(chosen))
-        report(*failure);
-    m_state.ErrorContext.clear();
+    {
+        const ErrorContextScope context(m_state, chosen);
+        if (const MaybeFailure failure = Dir1->setPath(chosen))
+            report(*failure);
+    }
     dirshow();
 }
 
@@ -344,13 +338,15 @@ void TracoryDir::File1_Click(const QString &name)
                      + QString::number(info.size()) + QStringLiteral(" bytes"));
 
     path = pathKey(path);
-    m_state.ErrorContext = path;
-    const FileMeasure measure = measureCaptureFile(path);
-    if (measure.failure) {
-        report(*measure.failure);
-        return;
+    FileMeasure measure;
+    {
+        const ErrorContextScope context(m_state, path);
+        measure = measureCaptureFile(path);
+        if (measure.failure) {
+            report(*measure.failure);
+            return;
+        }
     }
-    m_state.ErrorContext.clear();
 
     Text1->setText(name);
     SelectedPath = path;
@@ -379,7 +375,7 @@ void TracoryDir::Text1_DblClick()
 void TracoryDir::Notes_Click()
 {
     const QString notes = QStringLiteral("TracoryNotesDIR.TXT");
-    m_state.ErrorContext = notes;
+    const ErrorContextScope context(m_state, notes);
     const QString path = QDir::current().filePath(notes);
     if (const MaybeFailure failure = probeReadable(path)) {
         report(*failure);
@@ -392,5 +388,4 @@ void TracoryDir::Notes_Click()
             return;
         }
     }
-    m_state.ErrorContext.clear();
 }

@@ -1,6 +1,8 @@
 #include "link/capturecontrol.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
+#include "app/errorcontextscope.h"
 #include "app/maincontrols.h"
 #include "app/openfiles.h"
 #include "link/gridtiming.h"
@@ -21,9 +23,6 @@
 
 namespace {
 
-constexpr std::int32_t kRed = 0x000000FF;
-constexpr std::int32_t kGreen = 0x0000FF00;
-constexpr std::int32_t kCyan = 0x00FFFF00;
 const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
 
 } // namespace
@@ -57,7 +56,7 @@ void CaptureControl::StartIt_Click()
 
 void CaptureControl::Start()
 {
-    setBackColour(m_ui.StartIt, kRed);
+    setBackColour(m_ui.StartIt, kStopButtonColour);
     m_ui.StartIt->setText(QStringLiteral("Stop"));
     m_ui.RefreshIt->hide();
     m_ui.FileClass->hide();
@@ -141,7 +140,7 @@ MaybeFailure CaptureControl::OpenPort()
 
 void CaptureControl::ClosePort()
 {
-    setBackColour(m_ui.StartIt, kGreen);
+    setBackColour(m_ui.StartIt, kStartButtonColour);
     m_ui.StartIt->setText(QStringLiteral("Start"));
     m_ui.FileClass->hide();
     m_ui.RecordingText->hide();
@@ -282,7 +281,8 @@ QString CaptureControl::recordCapture(const QByteArray &capture)
 void CaptureControl::linkLost(const Failure &failure)
 {
     Stop();
-    m_state.ErrorContext = QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort));
+    const ErrorContextScope context(
+        m_state, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
     m_services.reportFailure(failure);
 }
 
@@ -295,8 +295,8 @@ void CaptureControl::SaveMode_Click()
 void CaptureControl::showSaveFlag()
 {
     const bool on = m_state.SaveFlag == 1;
-    setBackColour(m_ui.SaveMode, on ? kRed : kCyan);
-    setBackColour(m_ui.Label9, on ? kRed : kCyan);
+    setBackColour(m_ui.SaveMode, on ? kSaveFlagOnColour : kSaveFlagOffColour);
+    setBackColour(m_ui.Label9, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     m_ui.Label9->setText(on ? QStringLiteral("Save Flag On") : QStringLiteral("Save Flag Off"));
 }
 

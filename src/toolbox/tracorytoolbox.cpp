@@ -1,11 +1,11 @@
 #include "toolbox/tracorytoolbox.h"
 
 #include "app/appstate.h"
+#include "app/colours.h"
 #include "app/maincontrols.h"
 #include "link/halvoserial.h"
 #include "toolbox/baudchange.h"
 #include "toolbox/palette.h"
-#include "ui/colour.h"
 #include "ui/controlevents.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
@@ -31,9 +31,6 @@ namespace {
 const QSizeF kDesign(10560, 4800);
 constexpr double kShownWidth = 4800;
 constexpr double kPanelLeft = 1560;
-
-constexpr std::int32_t kCyan = 0x00FFFF00;
-constexpr std::int32_t kGreen = 0x0000FF00;
 
 constexpr int kScreenTarget = 2;
 constexpr int kGainStepX1 = 3;
@@ -82,7 +79,7 @@ void addColourPanel(Design &d)
         auto &label = d.add(indexed("Label2", kTargetLabelIndex[t]), ControlKind::Label,
                             {120, labelTop[t], 795, t == kScreenTarget ? 435.0 : 255.0}, targetText[t]);
         label.wordWrap = true;
-        label.backColour = kButtonFace;
+        label.backColour = kColourTargetColour;
         d.add(indexed("chancol", t), ControlKind::Button, {960, chancolTop[t], 375, 375});
     }
 
@@ -122,7 +119,7 @@ void addBiasPanel(Design &d)
     d.add(QStringLiteral("Label3"), ControlKind::Label, {120, 2220, 975, 255}, {}, frame);
     d.add(QStringLiteral("SendPIC"), ControlKind::Button, {120, 2580, 1335, 375}, QStringLiteral("Send to PIC"), frame);
     auto &ok = d.add(QStringLiteral("OK"), ControlKind::Label, {120, 3030, 735, 255}, QStringLiteral("OK"), frame);
-    ok.backColour = kGreen;
+    ok.backColour = kCalibrationSentColour;
     ok.centred = true;
     ok.hidden = true;
 }
@@ -145,7 +142,7 @@ void addGainPanel(Design &d)
     d.add(QStringLiteral("SendPIC2"), ControlKind::Button, {1200, 2460, 1215, 375}, QStringLiteral("Send to PIC"),
           frame);
     auto &ok = d.add(QStringLiteral("Ok2"), ControlKind::Label, {1200, 2910, 735, 255}, QStringLiteral("OK"), frame);
-    ok.backColour = kGreen;
+    ok.backColour = kCalibrationSentColour;
     ok.centred = true;
     d.add(QStringLiteral("VScroll2"), ControlKind::VScroll, {2520, 360, 255, 2895}, {}, frame).range = potRange();
 }
@@ -185,11 +182,10 @@ void paint(QWidget *control, std::int32_t colour)
     setBackColour(control, colour);
 }
 
-template <typename T, std::size_t N>
-void bindArray(DesignSurface &surface, std::array<T *, N> &controls, const char *name)
+template <typename T>
+T *control(DesignSurface &surface, const char *name)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        controls[i] = surface.findChild<T *>(indexed(name, int(i)));
+    return requireControl<T>(surface, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -226,29 +222,29 @@ TracoryToolBox::TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxService
 void TracoryToolBox::bindControls()
 {
     DesignSurface &s = *m_surface;
-    bindArray(s, Option1, "Option1");
-    Frame1 = s.findChild<QWidget *>(QStringLiteral("Frame1"));
-    bindArray(s, Colour, "Colour");
-    bindArray(s, chancol, "chancol");
+    requireControls(s, QStringLiteral("Option1"), Option1);
+    Frame1 = control<QWidget>(s, "Frame1");
+    requireControls(s, QStringLiteral("Colour"), Colour);
+    requireControls(s, QStringLiteral("chancol"), chancol);
     for (int t = 0; t < 3; ++t)
-        Label2[t] = s.findChild<QLabel *>(indexed("Label2", kTargetLabelIndex[t]));
-    Frame2 = s.findChild<QWidget *>(QStringLiteral("Frame2"));
-    VScroll1 = s.findChild<QScrollBar *>(QStringLiteral("VScroll1"));
-    bindArray(s, Option2, "Option2");
-    Label3 = s.findChild<QLabel *>(QStringLiteral("Label3"));
-    SendPIC = s.findChild<QPushButton *>(QStringLiteral("SendPIC"));
-    OK = s.findChild<QLabel *>(QStringLiteral("OK"));
-    Frame3 = s.findChild<QWidget *>(QStringLiteral("Frame3"));
-    VScroll2 = s.findChild<QScrollBar *>(QStringLiteral("VScroll2"));
-    bindArray(s, Gain1, "Gain1");
-    Label8 = s.findChild<QLabel *>(QStringLiteral("Label8"));
-    SendPIC2 = s.findChild<QPushButton *>(QStringLiteral("SendPIC2"));
-    Ok2 = s.findChild<QLabel *>(QStringLiteral("Ok2"));
-    bindArray(s, Port, "Port");
-    Combo1 = s.findChild<QComboBox *>(QStringLiteral("Combo1"));
-    ChangeBaud = s.findChild<QPushButton *>(QStringLiteral("ChangeBaud"));
-    Label9 = s.findChild<QLabel *>(QStringLiteral("Label9"));
-    Exit = s.findChild<QPushButton *>(QStringLiteral("Exit"));
+        Label2[t] = requireControl<QLabel>(s, indexed("Label2", kTargetLabelIndex[t]));
+    Frame2 = control<QWidget>(s, "Frame2");
+    VScroll1 = control<QScrollBar>(s, "VScroll1");
+    requireControls(s, QStringLiteral("Option2"), Option2);
+    Label3 = control<QLabel>(s, "Label3");
+    SendPIC = control<QPushButton>(s, "SendPIC");
+    OK = control<QLabel>(s, "OK");
+    Frame3 = control<QWidget>(s, "Frame3");
+    VScroll2 = control<QScrollBar>(s, "VScroll2");
+    requireControls(s, QStringLiteral("Gain1"), Gain1);
+    Label8 = control<QLabel>(s, "Label8");
+    SendPIC2 = control<QPushButton>(s, "SendPIC2");
+    Ok2 = control<QLabel>(s, "Ok2");
+    requireControls(s, QStringLiteral("Port"), Port);
+    Combo1 = control<QComboBox>(s, "Combo1");
+    ChangeBaud = control<QPushButton>(s, "ChangeBaud");
+    Label9 = control<QLabel>(s, "Label9");
+    Exit = control<QPushButton>(s, "Exit");
     // The list offers whole entries only; completing a typed speed into one
     // of them would change what the baud change reads.
     Combo1->setCompleter(nullptr);
@@ -361,9 +357,9 @@ void TracoryToolBox::Option1_Click(int index)
 
 void TracoryToolBox::ChanCol_Click(int index)
 {
-    paint(Label2[m_vars->ToolTarget], kButtonFace);
+    paint(Label2[m_vars->ToolTarget], kColourTargetColour);
     m_vars->ToolTarget = index;
-    paint(Label2[index], kCyan);
+    paint(Label2[index], kChosenColourTargetColour);
     enableCalibration();
     if (index == kScreenTarget)
         return;

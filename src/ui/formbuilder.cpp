@@ -8,6 +8,7 @@
 #include "ui/startslider.h"
 
 #include <QButtonGroup>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,18 @@ QButtonGroup *groupNamed(DesignSurface &surface, const QString &name)
     group->setObjectName(name);
     group->setExclusive(true);
     return group;
+}
+
+// The window a look-up was made in, as its object name says: the topmost
+// named object above root, or root's class when none is named.
+QString windowName(const QObject &root)
+{
+    QString name;
+    for (const QObject *o = &root; o; o = o->parent()) {
+        if (!o->objectName().isEmpty())
+            name = o->objectName();
+    }
+    return name.isEmpty() ? QString::fromLatin1(root.metaObject()->className()) : name;
 }
 
 QScrollBar *scrollBar(Qt::Orientation orientation, const ScrollRange &range, QWidget *parent)
@@ -132,13 +145,20 @@ void setForeColour(QWidget *control, std::int32_t colour)
     control->setPalette(palette);
 }
 
+void failControlLookup(const QObject &root, const QString &name, const char *wantedType, const QObject *found)
+{
+    const QByteArray window = windowName(root).toUtf8();
+    const QByteArray control = name.toUtf8();
+    if (found)
+        qFatal("%s: the control \"%s\" is a %s, not a %s", window.constData(), control.constData(),
+               found->metaObject()->className(), wantedType);
+    qFatal("%s: no control \"%s\" (a %s) in the window", window.constData(), control.constData(), wantedType);
+}
+
 void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows)
 {
     for (const ControlSpec &row : rows) {
-        QWidget *parent = row.parent.isEmpty() ? &surface : surface.findChild<QWidget *>(row.parent);
-        Q_ASSERT_X(parent, "buildForm", qPrintable(row.name + QLatin1String(" has no parent ") + row.parent));
-        if (!parent)
-            parent = &surface;
+        QWidget *parent = row.parent.isEmpty() ? &surface : requireControl<QWidget>(surface, row.parent);
         QWidget *control = create(surface, row, parent);
         control->setObjectName(row.name);
         if (!row.toolTip.isEmpty())
@@ -148,7 +168,7 @@ void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows)
         if (row.foreColour)
             setForeColour(control, *row.foreColour);
         if (auto *shape = qobject_cast<ShapeControl *>(control)) {
-            shape->setBorderColour(row.foreColour.value_or(0));
+            shape->setBorderColour(row.foreColour.value_or(kShapeDefaultBorderColour));
             shape->setBorderWidth(2);
         }
         surface.place(control, row.twips, row.fontPoints);

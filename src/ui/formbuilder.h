@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QRectF>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -66,3 +69,28 @@ void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows);
 // Gives a control a back colour (0x00BBGGRR or a system colour).
 void setBackColour(QWidget *control, std::int32_t colour);
 void setForeColour(QWidget *control, std::int32_t colour);
+
+// Stops the program: root holds no control of that name (found is null) or
+// holds one of another type. Names the window, the control and both types.
+[[noreturn]] void failControlLookup(const QObject &root, const QString &name, const char *wantedType,
+                                    const QObject *found);
+
+// The control of that name and type among root's descendants. A window built
+// from its design table always has it, so a miss is a fault in the table or
+// in the code that names it: it stops the program in every build, at the
+// look-up, rather than leaving a null control for a later click to meet.
+template <typename T>
+T *requireControl(const QObject &root, const QString &name)
+{
+    if (T *control = root.findChild<T *>(name))
+        return control;
+    failControlLookup(root, name, T::staticMetaObject.className(), root.findChild<QObject *>(name));
+}
+
+// A control array: the controls name_0 .. name_(N-1), in index order.
+template <typename T, std::size_t N>
+void requireControls(const QObject &root, const QString &name, std::array<T *, N> &controls)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        controls[i] = requireControl<T>(root, name + QLatin1Char('_') + QString::number(i));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/colours.h"
+
 #include <QLineF>
 #include <QObject>
 #include <QPointF>
@@ -54,7 +56,7 @@ public:
 private:
     LineSurface &m_surface;
     QLineF m_twips;
-    std::int32_t m_colour = 0;
+    std::int32_t m_colour = kLineDefaultColour;
     int m_width = 1;
     bool m_visible = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/colours.h"
 #include "ui/linecontrol.h"
 #include "ui/zoomaware.h"
 
@@ -68,7 +69,7 @@ private:
     QSizeF m_twipsSize;
     double m_zoom = 1.0;
     bool m_border = true;
-    std::int32_t m_backColour = 0x00FFFFFF;
+    std::int32_t m_backColour = kPictureDefaultBackground;
     std::optional<double> m_scaleWidth;
     std::optional<double> m_scaleHeight;
     QPointF m_current;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/colours.h"
 #include "ui/zoomaware.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::int32_t m_colour = 0;
+    std::int32_t m_colour = kShapeDefaultBorderColour;
     int m_width = 1;
     double m_zoom = 1.0;
 };
