@@ -137,7 +137,7 @@ void checkFetch(ScriptedSerial &serial, Line &line, int mode)
         return;
     }
     FUZZ_CHECK(outcome.capture == capture);
-    const ChannelBuffers buffers = splitCapture(outcome.capture, mode);
+    const CaptureChannels buffers = splitCapture(outcome.capture, mode);
     if (mode < 2) {
         FUZZ_CHECK(buffers.first == capture.first(2048) && buffers.second == capture.mid(2048));
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/failure.h"
+#include "files/capturefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +26,8 @@ struct CaptureRead
     MaybeFailure failure; // the buffers keep what was read before it
 };
 
-using ChannelBuffers = std::array<QByteArray, 33>;
+// The program's channel buffers, ChanData(0..32).
+using ChannelBuffers = std::array<QByteArray, kChannelBuffers>;
 
 // Reads a capture file into the channel buffers by the kind its path ends in
 // (any letter case):

@@ -242,7 +242,7 @@ void CaptureControl::GetPICdata()
 
     const QString recordingProblem = m_state.SaveFlag == 1 ? recordCapture(fetch.capture) : QString();
 
-    const ChannelBuffers buffers = splitCapture(fetch.capture, m_state.Mode);
+    const CaptureChannels buffers = splitCapture(fetch.capture, m_state.Mode);
     m_state.ChanData[0] = buffers.first;
     m_state.ChanData[1] = buffers.second;
     if (m_services.plotScope)

@@ -119,7 +119,7 @@ FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onRe
     return outcome;
 }
 
-ChannelBuffers splitCapture(const QByteArray &capture, int mode)
+CaptureChannels splitCapture(const QByteArray &capture, int mode)
 {
     if (mode < 2)
         return {capture.first(std::min<qsizetype>(capture.size(), 2048)), capture.mid(2048)};

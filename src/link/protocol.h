@@ -65,11 +65,12 @@ struct FetchOutcome
 // onReady runs after the "R", before the first block is asked for.
 FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onReady = {});
 
-// The capture as channel buffers: two channels of 2048 samples in modes 0
-// and 1, all 4096 in buffer 0 (buffer 1 empty) in mode 2.
-struct ChannelBuffers
+// One capture as the contents of the first two channel buffers: two channels
+// of 2048 samples in modes 0 and 1, all 4096 in the first (the second empty)
+// in mode 2.
+struct CaptureChannels
 {
     QByteArray first;
     QByteArray second;
 };
-ChannelBuffers splitCapture(const QByteArray &capture, int mode);
+CaptureChannels splitCapture(const QByteArray &capture, int mode);
