@@ -30,5 +30,5 @@ void assignStartupDefaults(AppState &state)
     state.ComPort = 2;
     state.RegChanged = 1;
     state.SyncChan = 0;
-    state.DisplayPath = 0;
+    state.DisplayPath = DisplayPathKind::Scope;
 }

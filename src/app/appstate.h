@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/displaypathkind.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,7 +39,7 @@ struct AppState
     std::int32_t ScreenColour = 0;       // background in force for the trace pictures
     std::array<int, 2> PCOffset{};       // Offset slider value minus 128, per channel
     int SyncChan = 0;                    // channel the trigger search uses
-    int DisplayPath = 0;                 // 0 Scope, 1 Spectrum, 2 Digital
+    DisplayPathKind DisplayPath = DisplayPathKind::Scope; // display path selected
     int Mode = 0;                        // display path as sent to the unit
     int RegChanged = 0;                  // 1 = front-end settings must be sent before the next fetch
     std::array<int, 1> PCBReg{};         // front-end register byte (coupling and attenuator bits)

@@ -6,14 +6,14 @@ QString chooseAdvice(int failureNumber, const QString &errorContext, const QStri
 {
     QString advice = currentAdvice;
     switch (failureNumber) {
-    case 6: advice = QStringLiteral("You appear to have found an excessively large number"); break;
-    case 68:
-    case 71: advice = QStringLiteral("Drive not ready"); break;
-    case 53: advice = QStringLiteral("File not found at stated location"); break;
-    case 57: advice = QStringLiteral("There may be something wrong with your disk"); break;
-    case 70:
-    case 75: advice = QStringLiteral("Are you trying to write to a Read-Only disk?"); break;
-    case 76:
+    case FailureNumber::kOverflow: advice = QStringLiteral("You appear to have found an excessively large number"); break;
+    case FailureNumber::kDeviceUnavailable:
+    case FailureNumber::kDiskNotReady: advice = QStringLiteral("Drive not ready"); break;
+    case FailureNumber::kFileNotFound: advice = QStringLiteral("File not found at stated location"); break;
+    case FailureNumber::kDeviceIo: advice = QStringLiteral("There may be something wrong with your disk"); break;
+    case FailureNumber::kPermissionDenied:
+    case FailureNumber::kPathFileAccess: advice = QStringLiteral("Are you trying to write to a Read-Only disk?"); break;
+    case FailureNumber::kPathNotFound:
         advice = QStringLiteral("File Path not found. If you are in Directory and the filter is On, click it Off");
         break;
     case FailureNumber::kLinkLost:

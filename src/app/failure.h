@@ -17,7 +17,9 @@ struct Failure
 
 // The failure numbers the program uses.
 namespace FailureNumber {
+inline constexpr int kInvalidCall = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kBadFileName = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIo = 57;
 inline constexpr int kDiskFull = 61;

@@ -181,7 +181,7 @@ MaybeFailure Startup::assignDefaults()
     ui.surface->setTwipsGeometry(ui.Picture5, {1560, 6600, 10065, ui.surface->twipsGeometry(ui.Picture5).height()});
     ui.Picture5->setScaleWidth(kGridUnits);
 
-    state.DisplayPath = 0;
+    state.DisplayPath = DisplayPathKind::Scope;
     ui.PathFunction[0]->setChecked(true);
     return std::nullopt;
 }

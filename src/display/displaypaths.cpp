@@ -55,13 +55,12 @@ void DisplayPaths::PathFunction_Click(int index)
 {
     m_state.Mode = index;
     m_ui.WidthScroll->setValue(m_state.ScaleCalib[index]);
-    m_state.DisplayPath = index;
+    m_state.DisplayPath = displayPathOfNumber(index);
     m_ui.FileClass->clear();
-    switch (index) {
-    case 0: showScope(); break;
-    case 1: showSpectrum(); break;
-    case 2: showDigital(); break;
-    default: break;
+    switch (m_state.DisplayPath) {
+    case DisplayPathKind::Scope: showScope(); break;
+    case DisplayPathKind::Spectrum: showSpectrum(); break;
+    case DisplayPathKind::Digital: showDigital(); break;
     }
     updateStartSliderRange();
 }

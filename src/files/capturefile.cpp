@@ -17,12 +17,12 @@ namespace {
 // failures, so that it reaches the user like any other.
 Failure noFileOpen()
 {
-    return {52, QStringLiteral("Bad file name or number")};
+    return {FailureNumber::kBadFileName, QStringLiteral("Bad file name or number")};
 }
 
 Failure wrongCaptureSize()
 {
-    return {5, QStringLiteral("Invalid procedure call or argument")};
+    return {FailureNumber::kInvalidCall, QStringLiteral("Invalid procedure call or argument")};
 }
 
 QString twoDigits(int value)

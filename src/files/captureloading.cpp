@@ -114,12 +114,12 @@ void TracoryDir::Quit_Click()
         m_services.main->RefreshIt->show();
 
     // Redrawn on every EXIT, from whatever the buffers hold.
-    if (m_state.DisplayPath == 0 || m_state.DisplayPath == 1) {
+    if (m_state.DisplayPath == DisplayPathKind::Scope || m_state.DisplayPath == DisplayPathKind::Spectrum) {
         if (m_services.analysis)
             m_services.analysis();
         if (m_services.plotScope)
             m_services.plotScope();
-    } else if (m_state.DisplayPath == 2 && m_services.plotDigital) {
+    } else if (m_state.DisplayPath == DisplayPathKind::Digital && m_services.plotDigital) {
         m_services.plotDigital();
     }
 }

@@ -148,7 +148,7 @@ void CaptureControl::ClosePort()
     m_ui.Timer1->stop();
     closeRecording();
     m_ui.SaveMode->show();
-    if (m_state.DisplayPath == 0)
+    if (m_state.DisplayPath == DisplayPathKind::Scope)
         m_ui.ToolBox->show();
     m_services.serial.setPortOpen(false);
 }
@@ -247,9 +247,9 @@ void CaptureControl::GetPICdata()
     m_state.ChanData[1] = buffers.second;
     if (m_services.plotScope)
         m_services.plotScope();
-    if (m_state.DisplayPath == 1 && m_services.analysis)
+    if (m_state.DisplayPath == DisplayPathKind::Spectrum && m_services.analysis)
         m_services.analysis();
-    if (m_state.DisplayPath == 2 && m_services.plotDigital)
+    if (m_state.DisplayPath == DisplayPathKind::Digital && m_services.plotDigital)
         m_services.plotDigital();
 
     if (!recordingProblem.isEmpty()) {

@@ -86,7 +86,7 @@ TEST_F(ScriptedCapture, StartPreparesTheWindowAndStopGivesItBack)
 TEST_F(ScriptedCapture, StopShowsRefreshWhenAFileIsLoadedAndKeepsTheToolBoxHiddenOutsideScope)
 {
     ui().LoadedFile->setText(QStringLiteral("S070707143005B.TRX"));
-    state().DisplayPath = 2;
+    state().DisplayPath = DisplayPathKind::Digital;
     capture().Start();
     capture().Stop();
     EXPECT_FALSE(ui().RefreshIt->isHidden());
@@ -204,7 +204,7 @@ TEST_F(ScriptedCapture, NoReadyOnlyBeepsAndABadBlockIsDroppedSilently)
 TEST_F(ScriptedCapture, ADigitalCaptureFillsTheFirstBufferOnly)
 {
     state().Mode = 2;
-    state().DisplayPath = 2;
+    state().DisplayPath = DisplayPathKind::Digital;
     capture().Start();
     capture().GetPICdata();
     EXPECT_EQ(serial.sent.at(6), '\x02'); // the mode byte

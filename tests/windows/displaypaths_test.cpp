@@ -44,7 +44,7 @@ protected:
 TEST_F(PathSwitch, StartupLeavesTheScopeArrangement)
 {
     EXPECT_EQ(state().Mode, 0);
-    EXPECT_EQ(state().DisplayPath, 0);
+    EXPECT_EQ(state().DisplayPath, DisplayPathKind::Scope);
     EXPECT_TRUE(shown(ui().Picture1));
     EXPECT_EQ(twips(ui().Picture1), QRectF(2400, 360, 9255, 6375));
     EXPECT_TRUE(shown(ui().StartSlider1));
@@ -80,7 +80,7 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
         SCOPED_TRACE(a.path);
         ui().PathFunction[a.path]->setChecked(true);
         EXPECT_EQ(state().Mode, a.path);
-        EXPECT_EQ(state().DisplayPath, a.path);
+        EXPECT_EQ(state().DisplayPath, displayPathOfNumber(a.path));
         EXPECT_EQ(shown(ui().Picture1), a.picture1);
         EXPECT_EQ(shown(ui().Picture3), a.picture3);
         for (int b = 0; b < 8; ++b) {
