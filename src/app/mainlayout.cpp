@@ -237,7 +237,130 @@ void addStrips(Design &d)
     d.add(QStringLiteral("DirRoute"), ControlKind::Button, {5400, 8310, 700, 300}, QStringLiteral("DIR"));
 }
 
+constexpr bool kShown = true;
+constexpr bool kHidden = false;
+
+using Placements = std::vector<ControlPlacement>;
+
+ControlPlacement placed(const char *name, bool shown, std::optional<QRectF> twips = std::nullopt)
+{
+    return {QString::fromLatin1(name), shown, twips};
+}
+
+// The controls name_0 .. name_(count - 1), all shown or all hidden.
+void addSeries(Placements &rows, const char *name, int count, bool shown)
+{
+    for (int i = 0; i < count; ++i)
+        rows.push_back({indexed(name, i), shown, std::nullopt});
+}
+
+// Channel 1's readings and their captions.
+void addChannelOneReadings(Placements &rows, bool shown)
+{
+    for (const char *name : {"Max_0", "Min_0", "Peak_0", "Label10", "Label11", "Label12", "PeakOn"})
+        rows.push_back(placed(name, shown));
+}
+
+// The logic strips with their bit labels and the strips' timing ticks.
+void addDigitalStrips(Placements &rows, bool shown)
+{
+    addSeries(rows, "Picture4", 8, shown);
+    addSeries(rows, "BitLabel", 8, shown);
+    addSeries(rows, "TimingDig", 14, shown);
+}
+
+Placements scopePlacements()
+{
+    Placements rows = {
+        placed("Picture5", kHidden),
+        placed("Label16", kShown),
+        placed("Label17", kHidden),
+        placed("Label18", kHidden),
+        placed("SpecialNote", kShown),
+        placed("Offset_0", kShown),
+        placed("GridOn", kShown),
+        placed("Text1", kHidden),
+        placed("Text4", kHidden),
+        placed("Picture1", kShown, QRectF(2400, 360, 9255, 6375)),
+        placed("StartSlider1", kShown, QRectF(2400, 7200, 9255, 330)), // under the trace
+        placed("Picture3", kHidden),
+        placed("ToolBox", kShown),
+        placed("Label1", kShown),
+        placed("SyncTrig", kShown),
+        placed("Picture2", kShown),
+        placed("Frame3", kShown),
+        placed("picrate_5", kHidden),
+    };
+    addDigitalStrips(rows, kHidden);
+    addChannelOneReadings(rows, kShown);
+    return rows;
+}
+
+// Text4 keeps its state here.
+Placements spectrumPlacements()
+{
+    Placements rows = {
+        placed("StartSlider1", kHidden),
+        placed("Label16", kHidden),
+        placed("Label17", kHidden),
+        placed("Label18", kShown),
+        placed("SpecialNote", kShown),
+        placed("Offset_0", kShown),
+        placed("GridOn", kHidden),
+        placed("Text1", kShown),
+        placed("Picture1", kShown, QRectF(1560, 360, 10100, 1275)), // the time strip above the spectrum
+        placed("Picture3", kShown, QRectF(1560, 1680, 10100, 4935)),
+        placed("ToolBox", kHidden),
+        placed("Picture2", kHidden),
+        placed("Label1", kHidden),
+        placed("Frame3", kHidden),
+        placed("SyncTrig", kHidden),
+        placed("picrate_5", kHidden),
+        placed("Picture5", kShown),
+    };
+    addDigitalStrips(rows, kHidden);
+    addChannelOneReadings(rows, kShown);
+    return rows;
+}
+
+// Label18 keeps its state here.
+Placements digitalPlacements()
+{
+    Placements rows = {
+        placed("Picture5", kHidden),
+        placed("Label16", kShown),
+        placed("Label17", kHidden),
+        placed("SpecialNote", kHidden),
+        placed("Offset_0", kHidden),
+        placed("GridOn", kHidden),
+        placed("Text1", kHidden),
+        placed("Text4", kHidden),
+        placed("Picture1", kHidden),
+        placed("Picture3", kHidden),
+    };
+    for (int b = 0; b <= 7; ++b)
+        rows.push_back({indexed("Picture4", b), kShown, QRectF(200, 6120.0 - 840 * b, 11264, 855)});
+    addSeries(rows, "BitLabel", 8, kShown);
+    addSeries(rows, "TimingDig", 14, kShown);
+    rows.push_back(placed("StartSlider1", kShown, QRectF(200, 7200, 11264, 330))); // under the strips
+    for (const char *name : {"SyncTrig", "Picture2", "Label1", "ToolBox", "Frame3"})
+        rows.push_back(placed(name, kHidden));
+    rows.push_back(placed("picrate_5", kShown));
+    addChannelOneReadings(rows, kHidden);
+    return rows;
+}
+
 } // namespace
+
+std::vector<ControlPlacement> displayPathPlacements(DisplayPathKind path)
+{
+    switch (path) {
+    case DisplayPathKind::Scope: return scopePlacements();
+    case DisplayPathKind::Spectrum: return spectrumPlacements();
+    case DisplayPathKind::Digital: return digitalPlacements();
+    }
+    return {};
+}
 
 std::vector<ControlSpec> mainWindowDesign()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/displaypathkind.h"
 #include "ui/formbuilder.h"
 
 #include <QSizeF>
@@ -11,3 +12,8 @@ inline const QSizeF kMainDesignTwips(11910, 8625);
 inline const QString kMainCaption = QStringLiteral("Halvo Tracory 07JUL07  - prev 18AUG06");
 
 std::vector<ControlSpec> mainWindowDesign();
+
+// What a display path sets on the main window when it comes into force: which
+// controls it shows and hides, and where it places those it moves. A control
+// the path does not name keeps what it had before.
+std::vector<ControlPlacement> displayPathPlacements(DisplayPathKind path);

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/colours.h"
 #include "app/maincontrols.h"
+#include "app/mainlayout.h"
 #include "display/startrange.h"
 #include "ui/controlevents.h"
 #include "ui/designsurface.h"
@@ -19,11 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-
-namespace {
-
-
-} // namespace
 
 DisplayPaths::DisplayPaths(AppState &state, MainControls &controls, DisplayPathServices services)
     : m_state(state), m_ui(controls), m_services(std::move(services))
@@ -57,128 +53,50 @@ void DisplayPaths::PathFunction_Click(int index)
     m_ui.WidthScroll->setValue(m_state.ScaleCalib[index]);
     m_state.DisplayPath = displayPathOfNumber(index);
     m_ui.FileClass->clear();
+    // The path's controls are in place before anything below draws or reads them.
+    applyPlacements(*m_ui.surface, displayPathPlacements(m_state.DisplayPath));
     switch (m_state.DisplayPath) {
-    case DisplayPathKind::Scope: showScope(); break;
-    case DisplayPathKind::Spectrum: showSpectrum(); break;
-    case DisplayPathKind::Digital: showDigital(); break;
+    case DisplayPathKind::Scope: enterScope(); break;
+    case DisplayPathKind::Spectrum: enterSpectrum(); break;
+    case DisplayPathKind::Digital: enterDigital(); break;
     }
     updateStartSliderRange();
 }
 
-void DisplayPaths::showScope()
+void DisplayPaths::enterScope()
 {
-    DesignSurface &s = *m_ui.surface;
     leaveTwoMilliseconds();
-    m_ui.Picture5->hide();
-    m_ui.Label16->show();
-    m_ui.Label17->hide();
-    m_ui.Label18->hide();
-    m_ui.SpecialNote->show();
     m_ui.Picture1->cls();
-    m_ui.Offset[0]->show();
-    m_ui.GridOn->show();
-    m_ui.Text1->hide();
-    m_ui.Text4->hide();
     m_state.RegChanged = 1;
     m_services.changeReg();
-    s.setWidth(m_ui.Picture1, 9255);
-    s.setLeft(m_ui.Picture1, 2400);
-    placeStartSliderUnder(m_ui.Picture1);
     m_ui.StartSlider1->setValue(0);
-    m_ui.StartSlider1->show();
-    m_ui.Picture1->show();
-    s.setHeight(m_ui.Picture1, 6375);
     m_ui.Picture1->setScaleHeight(256);
-    m_ui.Picture3->hide();
     m_ui.GridOn->setChecked(true);
-    m_ui.ToolBox->show();
-    showDigitalStrips(false);
-    m_ui.Label1->show();
     m_ui.Line3->setY1(m_ui.SyncTrig->value() + 2);
     m_ui.Line3->setY2(m_ui.SyncTrig->value() + 2);
-    m_ui.SyncTrig->show();
-    m_ui.Picture2->show();
-    showChannelOneReadings(true);
-    m_ui.Frame3->show();
-    for (LineControl *tick : m_ui.TimingDig)
-        tick->setVisible(false);
-    m_ui.picrate[5]->hide();
 }
 
-void DisplayPaths::showSpectrum()
+void DisplayPaths::enterSpectrum()
 {
-    DesignSurface &s = *m_ui.surface;
     m_ui.StartSlider1->setValue(0);
-    m_ui.StartSlider1->hide();
-    m_ui.Label16->hide();
-    m_ui.Label17->hide();
-    m_ui.Label18->show();
-    m_ui.SpecialNote->show();
     m_ui.Picture1->cls();
-    m_ui.Offset[0]->show();
-    m_ui.GridOn->hide();
-    m_ui.Text1->show();
     m_state.RegChanged = 1;
     m_services.changeReg();
-    s.setWidth(m_ui.Picture1, 10100);
-    s.setLeft(m_ui.Picture1, 1560);
-    m_ui.Picture1->show();
-    s.setLeft(m_ui.Picture3, 1560);
-    s.setWidth(m_ui.Picture3, 10100);
-    s.setHeight(m_ui.Picture1, 1275);
     m_ui.Picture1->setScaleHeight(270);
-    m_ui.Picture3->show();
     m_ui.GridOn->setChecked(false);
-    m_ui.GridOn->hide();
     m_ui.Chan[1]->setChecked(false);
     m_ui.Chan[0]->setChecked(true);
-    m_ui.ToolBox->hide();
-    showDigitalStrips(false);
-    m_ui.Picture2->hide();
-    m_ui.Label1->hide();
-    showChannelOneReadings(true);
-    m_ui.Frame3->hide();
-    m_ui.SyncTrig->hide();
-    for (LineControl *tick : m_ui.TimingDig)
-        tick->setVisible(false);
     leaveTwoMilliseconds();
-    m_ui.picrate[5]->hide();
-    m_ui.Picture5->show();
     m_ui.Picture5->repaint();
     if (m_services.drawTicks)
         m_services.drawTicks();
 }
 
-void DisplayPaths::showDigital()
+void DisplayPaths::enterDigital()
 {
-    DesignSurface &s = *m_ui.surface;
-    m_ui.Picture5->hide();
     m_state.ChansOn = 128;
-    m_ui.Label16->show();
-    m_ui.Label17->hide();
-    for (QWidget *w : {static_cast<QWidget *>(m_ui.SpecialNote), static_cast<QWidget *>(m_ui.Offset[0]),
-                       static_cast<QWidget *>(m_ui.GridOn), static_cast<QWidget *>(m_ui.Text1),
-                       static_cast<QWidget *>(m_ui.Text4), static_cast<QWidget *>(m_ui.Picture1),
-                       static_cast<QWidget *>(m_ui.Picture3)})
-        w->hide();
-    for (PictureBox *strip : m_ui.Picture4) {
-        s.setLeft(strip, 200);
-        s.setWidth(strip, 11264);
-    }
-    showDigitalStrips(true);
-    placeStartSliderUnder(m_ui.Picture4[0]);
     m_ui.StartSlider1->setValue(0);
-    m_ui.StartSlider1->show();
-    m_ui.SyncTrig->hide();
-    m_ui.Picture2->hide();
-    m_ui.Label1->hide();
-    m_ui.ToolBox->hide();
     m_ui.Chan[1]->setChecked(false);
-    showChannelOneReadings(false);
-    for (LineControl *tick : m_ui.TimingDig)
-        tick->setVisible(true);
-    m_ui.picrate[5]->show();
-    m_ui.Frame3->hide();
     m_state.RegChanged = 1;
     m_services.changeReg();
 }
@@ -187,31 +105,6 @@ void DisplayPaths::leaveTwoMilliseconds()
 {
     if (m_ui.picrate[5]->isChecked())
         m_ui.picrate[4]->setChecked(true);
-}
-
-void DisplayPaths::showChannelOneReadings(bool shown)
-{
-    for (QWidget *w : {static_cast<QWidget *>(m_ui.Max[0]), static_cast<QWidget *>(m_ui.Min[0]),
-                       static_cast<QWidget *>(m_ui.Peak[0]), static_cast<QWidget *>(m_ui.Label10),
-                       static_cast<QWidget *>(m_ui.Label11), static_cast<QWidget *>(m_ui.Label12),
-                       static_cast<QWidget *>(m_ui.PeakOn)})
-        w->setVisible(shown);
-}
-
-void DisplayPaths::showDigitalStrips(bool shown)
-{
-    for (int b = 0; b < 8; ++b) {
-        m_ui.Picture4[b]->setVisible(shown);
-        m_ui.BitLabel[b]->setVisible(shown);
-    }
-}
-
-void DisplayPaths::placeStartSliderUnder(const QWidget *area)
-{
-    DesignSurface &s = *m_ui.surface;
-    const QRectF place = s.twipsGeometry(area);
-    s.setLeft(m_ui.StartSlider1, place.left());
-    s.setWidth(m_ui.StartSlider1, place.width());
 }
 
 void DisplayPaths::updateStartSliderRange()

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-class QWidget;
 struct AppState;
 struct MainControls;
 
@@ -40,14 +39,12 @@ public:
     void updateStartSliderRange();
 
 private:
-    void showScope();
-    void showSpectrum();
-    void showDigital();
+    // Each path's steps once its controls are placed: settings, ticks, drawing.
+    void enterScope();
+    void enterSpectrum();
+    void enterDigital();
     // "2ms" is only offered in the Digital path.
     void leaveTwoMilliseconds();
-    void showChannelOneReadings(bool shown);
-    void showDigitalStrips(bool shown);
-    void placeStartSliderUnder(const QWidget *area);
 
     AppState &m_state;
     MainControls &m_ui;

@@ -2,6 +2,7 @@
 
 #include "ui/colour.h"
 #include "ui/designsurface.h"
+#include "ui/linecontrol.h"
 #include "ui/picturebox.h"
 #include "ui/shapecontrol.h"
 #include "ui/sortedcombobox.h"
@@ -174,5 +175,21 @@ void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows)
         surface.place(control, row.twips, row.fontPoints);
         if (row.hidden)
             control->hide();
+    }
+}
+
+void applyPlacements(DesignSurface &surface, const std::vector<ControlPlacement> &rows)
+{
+    for (const ControlPlacement &row : rows) {
+        if (!row.twips) {
+            if (auto *line = surface.findChild<LineControl *>(row.name)) {
+                line->setVisible(row.shown);
+                continue;
+            }
+        }
+        auto *control = requireControl<QWidget>(surface, row.name);
+        if (row.twips)
+            surface.setTwipsGeometry(control, *row.twips);
+        control->setVisible(row.shown);
     }
 }

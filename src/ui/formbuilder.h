@@ -66,6 +66,20 @@ struct ControlSpec
 // parent must come before it.
 void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows);
 
+// What an arrangement of a built window sets on one of its controls: shown
+// or hidden and, when given, a new place in twips (relative to its parent).
+// A line control can be named too, for its visibility only.
+struct ControlPlacement
+{
+    QString name;
+    bool shown = true;
+    std::optional<QRectF> twips;
+};
+
+// Applies the rows in order; a control no row names keeps what it had. A name
+// the window lacks stops the program, as a failed look-up does.
+void applyPlacements(DesignSurface &surface, const std::vector<ControlPlacement> &rows);
+
 // Gives a control a back colour (0x00BBGGRR or a system colour).
 void setBackColour(QWidget *control, std::int32_t colour);
 void setForeColour(QWidget *control, std::int32_t colour);

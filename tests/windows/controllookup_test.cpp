@@ -1,5 +1,6 @@
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
+#include "ui/linecontrol.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,6 +39,7 @@ protected:
 };
 
 using ControlLookupDeathTest = ControlLookup;
+using Placements = ControlLookup;
 
 } // namespace
 
@@ -51,6 +53,33 @@ TEST_F(ControlLookup, FindsControlsAtAnyDepthAndArraysInIndexOrder)
     requireControls(*surface, QStringLiteral("Chan"), chan);
     EXPECT_EQ(chan[0]->objectName(), QStringLiteral("Chan_0"));
     EXPECT_EQ(chan[1]->objectName(), QStringLiteral("Chan_1"));
+}
+
+// An arrangement sets what its rows name, in its rows' order, and nothing else.
+TEST_F(Placements, MoveAndShowOnlyTheControlsTheRowsName)
+{
+    auto *tick = new LineControl(*surface, surface, QStringLiteral("Tick_0"));
+    auto *label = requireControl<QLabel>(*surface, QStringLiteral("Label1"));
+    auto *chan0 = requireControl<QCheckBox>(*surface, QStringLiteral("Chan_0"));
+    auto *chan1 = requireControl<QCheckBox>(*surface, QStringLiteral("Chan_1"));
+    chan1->hide();
+
+    applyPlacements(*surface, {{QStringLiteral("Label1"), true, QRectF(120, 240, 900, 300)},
+                               {QStringLiteral("Chan_0"), false, std::nullopt},
+                               {QStringLiteral("Tick_0"), false, std::nullopt},
+                               {QStringLiteral("Chan_1"), true, std::nullopt},
+                               {QStringLiteral("Chan_1"), false, std::nullopt}});
+    EXPECT_EQ(surface->twipsGeometry(label), QRectF(120, 240, 900, 300)); // relative to its frame
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_TRUE(chan0->isHidden());
+    EXPECT_EQ(surface->twipsGeometry(chan0), QRectF(0, 0, 600, 255));
+    EXPECT_FALSE(tick->isVisible());
+    EXPECT_TRUE(chan1->isHidden()); // the last row for it wins
+
+    applyPlacements(*surface, {{QStringLiteral("Tick_0"), true, std::nullopt}});
+    EXPECT_TRUE(tick->isVisible());
+    EXPECT_TRUE(chan0->isHidden());
+    EXPECT_EQ(surface->twipsGeometry(label), QRectF(120, 240, 900, 300));
 }
 
 // Each fault stops the program in every build, with a message that names the
@@ -80,6 +109,15 @@ TEST_F(ControlLookupDeathTest, AMissingOrWronglyTypedControlStopsTheProgramNamin
         {"row inside a container that is not there",
          [](DesignSurface &s) { buildForm(s, {row("Label2", ControlKind::Label, "Frame9")}); },
          "TestWindow: no control \"Frame9\" \\(a QWidget\\)"},
+        {"placement of a control that is not there",
+         [](DesignSurface &s) { applyPlacements(s, {{QStringLiteral("Label9"), false, std::nullopt}}); },
+         "TestWindow: no control \"Label9\" \\(a QWidget\\)"},
+        {"a line control given a place",
+         [](DesignSurface &s) {
+             new LineControl(s, &s, QStringLiteral("Tick_0"));
+             applyPlacements(s, {{QStringLiteral("Tick_0"), true, QRectF(0, 0, 10, 10)}});
+         },
+         "TestWindow: the control \"Tick_0\" is a LineControl, not a QWidget"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

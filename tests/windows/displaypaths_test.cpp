@@ -80,7 +80,7 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
         SCOPED_TRACE(a.path);
         ui().PathFunction[a.path]->setChecked(true);
         EXPECT_EQ(state().Mode, a.path);
-        EXPECT_EQ(state().DisplayPath, displayPathOfNumber(a.path));
+        EXPECT_EQ(pathNumber(state().DisplayPath), a.path);
         EXPECT_EQ(shown(ui().Picture1), a.picture1);
         EXPECT_EQ(shown(ui().Picture3), a.picture3);
         for (int b = 0; b < 8; ++b) {
