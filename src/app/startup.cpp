@@ -196,14 +196,14 @@ MaybeFailure Startup::readSettings()
     const TextLines file = readTextLines(inCurrentFolder(kSettingsFileName), kSettingsLineCount);
     if (file.failure)
         return file.failure;
-    const SettingsParse parse = parseSettings(file.lines, settingsInForce(state, ui));
+    const SettingsParse parse = parseSettings(file.lines, settingsInForce(m_app.model()));
     // The lines that read well are in force even when others did not, so that
     // the rewrite keeps them.
-    applySettingsRecord(parse.record, state, ui, *m_app.toolBox());
+    applySettingsRecord(parse.record, m_app.model(), ui, *m_app.toolBox());
     if (parse.rejected.isEmpty() || m_settingsNotice) {
         if (auto failure = parse.failure())
             return failure; // the rewritten file failed as well
-        finishSettingsRead(state, ui);
+        finishSettingsRead(m_app.model(), ui);
         state.ErrorContext = StartupText::kUnknownProblem;
         return std::nullopt;
     }
@@ -213,7 +213,7 @@ MaybeFailure Startup::readSettings()
     const std::optional<QString> backup = keepSettingsFileAside();
     m_settingsNotice = rejectedSettingsNotice(parse.rejected, backup);
     if (!backup) {
-        finishSettingsRead(state, ui);
+        finishSettingsRead(m_app.model(), ui);
         state.ErrorContext = StartupText::kUnknownProblem;
         return std::nullopt;
     }

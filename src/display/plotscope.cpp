@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "display/scopetrace.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
@@ -14,12 +15,13 @@
 
 namespace {
 
-ScopeInputs scopeInputs(const AppState &state, const MainControls &controls)
+ScopeInputs scopeInputs(const TracoryModel &model, const MainControls &controls)
 {
+    const AppState &state = model.state();
     ScopeInputs in;
     for (int c = 0; c < 2; ++c) {
         in.ChanData[c] = state.ChanData[c];
-        in.chanTicked[c] = controls.Chan[c]->isChecked();
+        in.chanTicked[c] = model.Chan(c);
         in.PCOffset[c] = state.PCOffset[c];
     }
     in.sync = controls.Sync->isChecked();
@@ -36,8 +38,9 @@ ScopeInputs scopeInputs(const AppState &state, const MainControls &controls)
 
 } // namespace
 
-void PlotScope(AppState &state, MainControls &controls)
+void PlotScope(TracoryModel &model, MainControls &controls)
 {
+    AppState &state = model.state();
     state.TraceStart = 1;
     // The marker is parked in the units of the scale in force before the
     // redraw changes it; it keeps that physical place afterwards.
@@ -46,7 +49,7 @@ void PlotScope(AppState &state, MainControls &controls)
     controls.Line2->setX1(-1);
     controls.Line2->setX2(-1);
 
-    const ScopePicture picture = plotScopePicture(scopeInputs(state, controls));
+    const ScopePicture picture = plotScopePicture(scopeInputs(model, controls));
 
     PictureBox &area = *controls.Picture1;
     area.cls();

@@ -2,13 +2,15 @@
 
 #include "app/appstate.h"
 #include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "link/frontend.h"
 #include "ui/controlevents.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
 
-FrontEndControls::FrontEndControls(AppState &state, MainControls &controls) : m_state(state), m_controls(controls)
+FrontEndControls::FrontEndControls(TracoryModel &model, MainControls &controls)
+    : m_model(model), m_state(model.state())
 {
     onBoxToggled(controls.AC, [this](int i) { AC_Click(i); });
     onBoxToggled(controls.ATN, [this](int i) { ATN_Click(i); });
@@ -20,8 +22,7 @@ FrontEndControls::FrontEndControls(AppState &state, MainControls &controls) : m_
 
 void FrontEndControls::ChangeReg()
 {
-    m_state.PCBReg[0] = registerByte({m_controls.AC[0]->isChecked(), m_controls.AC[1]->isChecked()},
-                                     {m_controls.ATN[0]->isChecked(), m_controls.ATN[1]->isChecked()});
+    m_state.PCBReg[0] = registerByte({m_model.AC(0), m_model.AC(1)}, {m_model.ATN(0), m_model.ATN(1)});
     ChangePots();
 }
 

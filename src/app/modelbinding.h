@@ -1,0 +1,14 @@
+#pragma once
+
+class TracoryModel;
+struct MainControls;
+
+// Ties the main window's front-end, channel and spectrum text controls to
+// the model, both ways: a user's change is written to the model, a change of
+// the model is shown by the control. Both directions use signals that fire
+// only on a real change, so neither echoes the other.
+//
+// The model takes the controls' design values first. Made before any
+// handler is connected to these controls, so that a handler always finds
+// the model up to date.
+void bindMainControls(TracoryModel &model, MainControls &controls);
