@@ -2,59 +2,103 @@
 
 #include "app/maincontrols.h"
 #include "app/tracorymodel.h"
+#include "ui/startslider.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+
+#include <functional>
 
 namespace {
 
-using BoxSetter = void (TracoryModel::*)(int, bool);
-using BoxSignal = void (TracoryModel::*)(int, bool);
-using OptionSetter = void (TracoryModel::*)(int, int);
-using OptionSignal = void (TracoryModel::*)(int, int);
-using TextSetter = void (TracoryModel::*)(const QString &);
-using TextSignal = void (TracoryModel::*)(const QString &);
+using M = TracoryModel;
 
-void bindBoxes(TracoryModel &model, const std::array<QCheckBox *, 2> &boxes, BoxSetter set, BoxSignal changed)
+// A tick or a latched button.
+void bindButton(M &model, QAbstractButton *button, void (M::*set)(bool), void (M::*changed)(bool))
 {
-    for (int c = 0; c < 2; ++c) {
-        QCheckBox *box = boxes[c];
-        (model.*set)(c, box->isChecked());
-        QObject::connect(box, &QCheckBox::toggled, &model, [&model, set, c](bool ticked) { (model.*set)(c, ticked); });
-    }
-    QObject::connect(&model, changed, boxes[0], [boxes](int channel, bool ticked) {
-        boxes[channel]->setChecked(ticked);
-    });
+    (model.*set)(button->isChecked());
+    QObject::connect(button, &QAbstractButton::toggled, &model, set);
+    QObject::connect(&model, changed, button, &QAbstractButton::setChecked);
 }
 
-// One option group per channel; a group with no option selected stays so
-// until one is chosen.
-template <std::size_t N>
-void bindOptions(TracoryModel &model, const std::array<std::array<QRadioButton *, N>, 2> &groups, OptionSetter set,
-                 OptionSignal changed)
+// One tick per channel.
+void bindBoxes(M &model, const std::array<QCheckBox *, 2> &boxes, void (M::*set)(int, bool),
+               void (M::*changed)(int, bool))
 {
     for (int c = 0; c < 2; ++c) {
-        for (std::size_t i = 0; i < N; ++i) {
-            QRadioButton *option = groups[c][i];
-            if (option->isChecked())
-                (model.*set)(c, int(i));
-            QObject::connect(option, &QRadioButton::toggled, &model, [&model, set, c, i](bool on) {
-                if (on)
-                    (model.*set)(c, int(i));
-            });
-        }
+        (model.*set)(c, boxes[c]->isChecked());
+        QObject::connect(boxes[c], &QCheckBox::toggled, &model, [&model, set, c](bool on) { (model.*set)(c, on); });
     }
-    QObject::connect(&model, changed, groups[0][0], [groups](int channel, int choice) {
-        if (choice >= 0 && choice < int(N))
-            groups[channel][choice]->setChecked(true);
-    });
+    QObject::connect(&model, changed, boxes[0], [boxes](int channel, bool on) { boxes[channel]->setChecked(on); });
 }
 
-void bindText(TracoryModel &model, QLineEdit *edit, TextSetter set, TextSignal changed)
+// An option group as the index of its selected option. A group with none
+// selected stays so until one is chosen: an option cannot be unselected.
+template <typename Button, std::size_t N>
+void bindOptionIndex(M &model, const std::array<Button *, N> &options, const std::function<void(int)> &set)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (options[i]->isChecked())
+            set(int(i));
+        QObject::connect(options[i], &Button::toggled, &model, [set, i](bool on) {
+            if (on)
+                set(int(i));
+        });
+    }
+}
+
+template <typename Button, std::size_t N>
+void showOption(const std::array<Button *, N> &options, int choice)
+{
+    if (choice >= 0 && choice < int(N))
+        options[choice]->setChecked(true);
+}
+
+template <typename Button, std::size_t N>
+void bindOptions(M &model, const std::array<Button *, N> &options, void (M::*set)(int),
+                 void (M::*changed)(int))
+{
+    bindOptionIndex(model, options, [&model, set](int i) { (model.*set)(i); });
+    QObject::connect(&model, changed, options[0], [options](int choice) { showOption(options, choice); });
+}
+
+// One option group per channel.
+template <typename Button, std::size_t N>
+void bindChannelOptions(M &model, const std::array<std::array<Button *, N>, 2> &groups,
+                        void (M::*set)(int, int), void (M::*changed)(int, int))
+{
+    for (int c = 0; c < 2; ++c)
+        bindOptionIndex(model, groups[c], [&model, set, c](int i) { (model.*set)(c, i); });
+    QObject::connect(&model, changed, groups[0][0],
+                     [groups](int channel, int choice) { showOption(groups[channel], choice); });
+}
+
+void bindSlider(M &model, QAbstractSlider *slider, void (M::*set)(int), void (M::*changed)(int))
+{
+    (model.*set)(slider->value());
+    QObject::connect(slider, &QAbstractSlider::valueChanged, &model, set);
+    QObject::connect(&model, changed, slider, &QAbstractSlider::setValue);
+}
+
+void bindChannelSliders(M &model, const std::array<QScrollBar *, 2> &sliders, void (M::*set)(int, int),
+                        void (M::*changed)(int, int))
+{
+    for (int c = 0; c < 2; ++c) {
+        (model.*set)(c, sliders[c]->value());
+        QObject::connect(sliders[c], &QAbstractSlider::valueChanged, &model,
+                         [&model, set, c](int position) { (model.*set)(c, position); });
+    }
+    QObject::connect(&model, changed, sliders[0],
+                     [sliders](int channel, int position) { sliders[channel]->setValue(position); });
+}
+
+void bindText(M &model, QLineEdit *edit, void (M::*set)(const QString &), void (M::*changed)(const QString &))
 {
     (model.*set)(edit->text());
-    QObject::connect(edit, &QLineEdit::textChanged, &model, [&model, set](const QString &text) { (model.*set)(text); });
+    QObject::connect(edit, &QLineEdit::textChanged, &model, set);
     // Only a text that differs is put in: putting in the same text would
     // move a typing user's cursor to the end.
     QObject::connect(&model, changed, edit, [edit](const QString &text) {
@@ -69,13 +113,21 @@ void bindText(TracoryModel &model, QLineEdit *edit, TextSetter set, TextSignal c
 
 void bindMainControls(TracoryModel &model, MainControls &controls)
 {
-    bindBoxes(model, controls.AC, &TracoryModel::setAC, &TracoryModel::ACChanged);
-    bindBoxes(model, controls.ATN, &TracoryModel::setATN, &TracoryModel::ATNChanged);
-    bindBoxes(model, controls.Chan, &TracoryModel::setChan, &TracoryModel::ChanChanged);
-    bindOptions<7>(model, {controls.Gain1, controls.Gain2}, &TracoryModel::setGainStep,
-                   &TracoryModel::gainStepChanged);
-    bindOptions<2>(model, {controls.bias1, controls.Bias2}, &TracoryModel::setBiasRange,
-                   &TracoryModel::biasRangeChanged);
-    bindText(model, controls.Text1, &TracoryModel::setText1, &TracoryModel::Text1Changed);
-    bindText(model, controls.Text4, &TracoryModel::setText4, &TracoryModel::Text4Changed);
+    bindBoxes(model, controls.AC, &M::setAC, &M::ACChanged);
+    bindBoxes(model, controls.ATN, &M::setATN, &M::ATNChanged);
+    bindBoxes(model, controls.Chan, &M::setChan, &M::ChanChanged);
+    bindChannelOptions<QRadioButton, 7>(model, {controls.Gain1, controls.Gain2}, &M::setGainStep, &M::gainStepChanged);
+    bindChannelOptions<QRadioButton, 2>(model, {controls.bias1, controls.Bias2}, &M::setBiasRange, &M::biasRangeChanged);
+    bindText(model, controls.Text1, &M::setText1, &M::Text1Changed);
+    bindText(model, controls.Text4, &M::setText4, &M::Text4Changed);
+
+    bindButton(model, controls.Sync, &M::setSync, &M::SyncChanged);
+    bindOptions(model, controls.SyncDir, &M::setSyncDir, &M::SyncDirChanged);
+    bindSlider(model, controls.SyncTrig, &M::setSyncTrig, &M::SyncTrigChanged);
+    bindChannelSliders(model, controls.Offset, &M::setOffset, &M::OffsetChanged);
+    bindSlider(model, controls.WidthScroll, &M::setWidthScroll, &M::WidthScrollChanged);
+    bindSlider(model, controls.StartSlider1, &M::setStartSlider1, &M::StartSlider1Changed);
+    bindButton(model, controls.PeakOn, &M::setPeakOn, &M::PeakOnChanged);
+    bindButton(model, controls.GridOn, &M::setGridOn, &M::GridOnChanged);
+    bindOptions(model, controls.picrate, &M::setPicrate, &M::picrateChanged);
 }

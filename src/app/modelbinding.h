@@ -3,8 +3,8 @@
 class TracoryModel;
 struct MainControls;
 
-// Ties the main window's front-end, channel and spectrum text controls to
-// the model, both ways: a user's change is written to the model, a change of
+// Ties the main window's front-end, channel, trigger, slider, grid and
+// spectrum text controls to the model, both ways: a user's change is written to the model, a change of
 // the model is shown by the control. Both directions use signals that fire
 // only on a real change, so neither echoes the other.
 //

@@ -134,7 +134,7 @@ void Tracory::wireMainWindow()
     bindMainControls(m_model, ui);
     m_frontEnd = std::make_unique<FrontEndControls>(m_model, ui);
     m_points.changeReg = [this] { m_frontEnd->ChangeReg(); };
-    m_spectrum = std::make_unique<SpectrumDisplay>(m_state, ui);
+    m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
     m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
     m_digital = std::make_unique<DigitalDisplay>(
         m_model, ui, [this] { return SaveSettings(); },

@@ -69,3 +69,57 @@ void TracoryModel::setText4(const QString &text)
     if (assign(m_Text4, text))
         Q_EMIT Text4Changed(text);
 }
+
+void TracoryModel::setSync(bool on)
+{
+    if (assign(m_Sync, on))
+        Q_EMIT SyncChanged(on);
+}
+
+void TracoryModel::setSyncDir(int edge)
+{
+    if (assign(m_SyncDir, edge))
+        Q_EMIT SyncDirChanged(edge);
+}
+
+void TracoryModel::setSyncTrig(int level)
+{
+    if (assign(m_SyncTrig, level))
+        Q_EMIT SyncTrigChanged(level);
+}
+
+void TracoryModel::setWidthScroll(int position)
+{
+    if (assign(m_WidthScroll, position))
+        Q_EMIT WidthScrollChanged(position);
+}
+
+void TracoryModel::setStartSlider1(int position)
+{
+    if (assign(m_StartSlider1, position))
+        Q_EMIT StartSlider1Changed(position);
+}
+
+void TracoryModel::setPeakOn(bool on)
+{
+    if (assign(m_PeakOn, on))
+        Q_EMIT PeakOnChanged(on);
+}
+
+void TracoryModel::setGridOn(bool on)
+{
+    if (assign(m_GridOn, on))
+        Q_EMIT GridOnChanged(on);
+}
+
+void TracoryModel::setOffset(int channel, int position)
+{
+    if (assign(m_Offset[channel], position))
+        Q_EMIT OffsetChanged(channel, position);
+}
+
+void TracoryModel::setPicrate(int option)
+{
+    if (assign(m_picrate, option))
+        Q_EMIT picrateChanged(option);
+}

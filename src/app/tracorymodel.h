@@ -54,6 +54,35 @@ public:
     QString Text4() const { return m_Text4; }
     void setText4(const QString &text);
 
+    // The view controls of the trace area.
+    // Sync: the trigger search is on.
+    bool Sync() const { return m_Sync; }
+    void setSync(bool on);
+    // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-"); -1 none.
+    int SyncDir() const { return m_SyncDir; }
+    void setSyncDir(int edge);
+    // SyncTrig: the trigger level slider.
+    int SyncTrig() const { return m_SyncTrig; }
+    void setSyncTrig(int level);
+    // Offset: the vertical offset slider per channel (128 is no offset).
+    int Offset(int channel) const { return m_Offset[channel]; }
+    void setOffset(int channel, int position);
+    // WidthScroll: the width slider.
+    int WidthScroll() const { return m_WidthScroll; }
+    void setWidthScroll(int position);
+    // StartSlider1: the start position of the plotted window.
+    int StartSlider1() const { return m_StartSlider1; }
+    void setStartSlider1(int position);
+    // PeakOn: the readings are written.
+    bool PeakOn() const { return m_PeakOn; }
+    void setPeakOn(bool on);
+    // GridOn: the grid is shown.
+    bool GridOn() const { return m_GridOn; }
+    void setGridOn(bool on);
+    // picrate: the grid timing option, 0 ("50us") to 5 ("2ms"); -1 none.
+    int picrate() const { return m_picrate; }
+    void setPicrate(int option);
+
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
     void ATNChanged(int channel, bool ticked);
@@ -64,6 +93,15 @@ Q_SIGNALS:
     void SaveFlagChanged(int flag);
     void Text1Changed(const QString &text);
     void Text4Changed(const QString &text);
+    void SyncChanged(bool on);
+    void SyncDirChanged(int edge);
+    void SyncTrigChanged(int level);
+    void OffsetChanged(int channel, int position);
+    void WidthScrollChanged(int position);
+    void StartSlider1Changed(int position);
+    void PeakOnChanged(bool on);
+    void GridOnChanged(bool on);
+    void picrateChanged(int option);
 
 private:
     AppState m_state;
@@ -75,4 +113,13 @@ private:
     bool m_capturing = false;
     QString m_Text1;
     QString m_Text4;
+    bool m_Sync = false;
+    int m_SyncDir = -1;
+    int m_SyncTrig = 0;
+    std::array<int, 2> m_Offset{};
+    int m_WidthScroll = 0;
+    int m_StartSlider1 = 0;
+    bool m_PeakOn = false;
+    bool m_GridOn = false;
+    int m_picrate = -1;
 };

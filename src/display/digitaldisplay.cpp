@@ -63,7 +63,7 @@ DigitalDisplay::~DigitalDisplay()
 void DigitalDisplay::PlotDigital()
 {
     const DigitalPicture picture =
-        digitalPicture(m_state.ChanData[0], m_state.PicRate, m_ui.StartSlider1->value());
+        digitalPicture(m_state.ChanData[0], m_state.PicRate, m_model.StartSlider1());
     for (int b = 0; b < kDigitalStrips; ++b) {
         PictureBox &strip = *m_ui.Picture4[b];
         strip.cls();

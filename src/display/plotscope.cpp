@@ -6,16 +6,12 @@
 #include "display/scopetrace.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
-#include "ui/startslider.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollBar>
 
 namespace {
 
-ScopeInputs scopeInputs(const TracoryModel &model, const MainControls &controls)
+ScopeInputs scopeInputs(const TracoryModel &model)
 {
     const AppState &state = model.state();
     ScopeInputs in;
@@ -24,15 +20,15 @@ ScopeInputs scopeInputs(const TracoryModel &model, const MainControls &controls)
         in.chanTicked[c] = model.Chan(c);
         in.PCOffset[c] = state.PCOffset[c];
     }
-    in.sync = controls.Sync->isChecked();
-    in.syncPlus = controls.SyncDir[0]->isChecked();
+    in.sync = model.Sync();
+    in.syncPlus = model.SyncDir() == 0;
     in.SyncChan = state.SyncChan;
-    in.syncTrig = controls.SyncTrig->value();
+    in.syncTrig = model.SyncTrig();
     in.Mode = state.Mode;
     in.PicRate = state.PicRate;
-    in.widthScroll = controls.WidthScroll->value();
-    in.startSlider = controls.StartSlider1->value();
-    in.peakOn = controls.PeakOn->isChecked();
+    in.widthScroll = model.WidthScroll();
+    in.startSlider = model.StartSlider1();
+    in.peakOn = model.PeakOn();
     return in;
 }
 
@@ -49,7 +45,7 @@ void PlotScope(TracoryModel &model, MainControls &controls)
     controls.Line2->setX1(-1);
     controls.Line2->setX2(-1);
 
-    const ScopePicture picture = plotScopePicture(scopeInputs(model, controls));
+    const ScopePicture picture = plotScopePicture(scopeInputs(model));
 
     PictureBox &area = *controls.Picture1;
     area.cls();

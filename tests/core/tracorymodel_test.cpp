@@ -50,6 +50,33 @@ public:
         QObject::connect(&model, &M::Text4Changed, [this, &model](const QString &t) {
             add(QStringLiteral("Text4=%1 holds %2").arg(t, model.Text4()));
         });
+        QObject::connect(&model, &M::SyncChanged, [this, &model](bool on) {
+            add(QStringLiteral("Sync=%1 holds %2").arg(flag(on), flag(model.Sync())));
+        });
+        QObject::connect(&model, &M::SyncDirChanged, [this, &model](int edge) {
+            add(QStringLiteral("SyncDir=%1 holds %2").arg(edge).arg(model.SyncDir()));
+        });
+        QObject::connect(&model, &M::SyncTrigChanged, [this, &model](int level) {
+            add(QStringLiteral("SyncTrig=%1 holds %2").arg(level).arg(model.SyncTrig()));
+        });
+        QObject::connect(&model, &M::OffsetChanged, [this, &model](int c, int position) {
+            add(QStringLiteral("Offset(%1)=%2 holds %3").arg(c).arg(position).arg(model.Offset(c)));
+        });
+        QObject::connect(&model, &M::WidthScrollChanged, [this, &model](int position) {
+            add(QStringLiteral("WidthScroll=%1 holds %2").arg(position).arg(model.WidthScroll()));
+        });
+        QObject::connect(&model, &M::StartSlider1Changed, [this, &model](int position) {
+            add(QStringLiteral("StartSlider1=%1 holds %2").arg(position).arg(model.StartSlider1()));
+        });
+        QObject::connect(&model, &M::PeakOnChanged, [this, &model](bool on) {
+            add(QStringLiteral("PeakOn=%1 holds %2").arg(flag(on), flag(model.PeakOn())));
+        });
+        QObject::connect(&model, &M::GridOnChanged, [this, &model](bool on) {
+            add(QStringLiteral("GridOn=%1 holds %2").arg(flag(on), flag(model.GridOn())));
+        });
+        QObject::connect(&model, &M::picrateChanged, [this, &model](int option) {
+            add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(model.picrate()));
+        });
     }
 
     QStringList take() { return std::exchange(m_entries, {}); }
@@ -81,6 +108,16 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"Save Mode on", [](TracoryModel &m) { m.setSaveFlag(1); }, QStringLiteral("SaveFlag=1 holds 1 and 1")},
         {"Text1", [](TracoryModel &m) { m.setText1(QStringLiteral("0 Hz")); }, QStringLiteral("Text1=0 Hz holds 0 Hz")},
         {"Text4", [](TracoryModel &m) { m.setText4(QStringLiteral("dB")); }, QStringLiteral("Text4=dB holds dB")},
+        {"trigger on", [](TracoryModel &m) { m.setSync(true); }, QStringLiteral("Sync=1 holds 1")},
+        {"falling edge", [](TracoryModel &m) { m.setSyncDir(1); }, QStringLiteral("SyncDir=1 holds 1")},
+        {"trigger level", [](TracoryModel &m) { m.setSyncTrig(200); }, QStringLiteral("SyncTrig=200 holds 200")},
+        {"offset of channel 2", [](TracoryModel &m) { m.setOffset(1, 128); },
+         QStringLiteral("Offset(1)=128 holds 128")},
+        {"width", [](TracoryModel &m) { m.setWidthScroll(120); }, QStringLiteral("WidthScroll=120 holds 120")},
+        {"start position", [](TracoryModel &m) { m.setStartSlider1(7); }, QStringLiteral("StartSlider1=7 holds 7")},
+        {"readings on", [](TracoryModel &m) { m.setPeakOn(true); }, QStringLiteral("PeakOn=1 holds 1")},
+        {"grid on", [](TracoryModel &m) { m.setGridOn(true); }, QStringLiteral("GridOn=1 holds 1")},
+        {"grid timing 2ms", [](TracoryModel &m) { m.setPicrate(5); }, QStringLiteral("picrate=5 holds 5")},
     };
     for (const auto &c : cases) {
         TracoryModel model;
@@ -102,7 +139,16 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
         model.setChan(c, false);
         model.setGainStep(c, -1);
         model.setBiasRange(c, -1);
+        model.setOffset(c, 0);
     }
+    model.setSync(false);
+    model.setSyncDir(-1);
+    model.setSyncTrig(0);
+    model.setWidthScroll(0);
+    model.setStartSlider1(0);
+    model.setPeakOn(false);
+    model.setGridOn(false);
+    model.setPicrate(-1);
     model.setCapturing(false);
     model.setSaveFlag(0);
     model.setText1({});
@@ -122,13 +168,16 @@ TEST(TracoryModel, ChangesGoBothWaysAndTouchOnlyTheirOwnChannel)
     model.setCapturing(false);
     model.setSaveFlag(1);
     model.setSaveFlag(0);
+    model.setOffset(0, 100);
     EXPECT_EQ(log.take(), (QStringList{QStringLiteral("AC(0)=1 holds 1"), QStringLiteral("AC(0)=0 holds 0"),
                                        QStringLiteral("gainStep(1)=3 holds 3"), QStringLiteral("gainStep(1)=2 holds 2"),
                                        QStringLiteral("capturing=1 holds 1"), QStringLiteral("capturing=0 holds 0"),
                                        QStringLiteral("SaveFlag=1 holds 1 and 1"),
-                                       QStringLiteral("SaveFlag=0 holds 0 and 0")}));
+                                       QStringLiteral("SaveFlag=0 holds 0 and 0"),
+                                       QStringLiteral("Offset(0)=100 holds 100")}));
     EXPECT_FALSE(model.AC(1));
     EXPECT_EQ(model.gainStep(0), -1);
+    EXPECT_EQ(model.Offset(1), 0);
 }
 
 TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
@@ -153,6 +202,8 @@ TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
     model.setChan(0, true);
     model.setCapturing(true);
     model.setSaveFlag(1);
+    model.setWidthScroll(90);
+    model.setGainStep(0, 0);
 
     const SettingsRecord r = settingsInForce(model);
     EXPECT_EQ(r.Baudrate, 38400);

@@ -2,6 +2,8 @@
 #include "app/maincontrols.h"
 #include "app/tracorymain.h"
 #include "link/capturecontrol.h"
+#include "ui/linecontrol.h"
+#include "ui/startslider.h"
 #include "windowsupport.h"
 
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -153,4 +156,59 @@ TEST_F(ModelBinding, CapturingAndSaveModeAreShownFromTheModel)
     EXPECT_EQ(model().SaveFlag(), 0);
     EXPECT_EQ(ui().Label9->text(), QStringLiteral("Save Flag Off"));
     EXPECT_EQ(ui().Label9->property("backColour").toInt(), kSaveFlagOffColour);
+}
+
+// A view value set in the model is shown by its control, whose handler runs
+// as after a user's change; a value set on the control reaches the model.
+TEST_F(ModelBinding, TheViewControlsFollowTheModel)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(TracoryModel &)> fromModel;
+        std::function<bool(MainControls &, AppState &)> shown;
+    } cases[] = {
+        {"trigger on", [](TracoryModel &m) { m.setSync(true); },
+         [](MainControls &ui, AppState &) {
+             return ui.Sync->isChecked() && ui.Sync->property("backColour").toInt() == kSyncOnColour;
+         }},
+        {"falling edge", [](TracoryModel &m) { m.setSyncDir(1); },
+         [](MainControls &ui, AppState &) {
+             return ui.SyncDir[1]->isChecked() && ui.SyncDir[1]->property("backColour").toInt() == kSyncDirChosenColour;
+         }},
+        {"trigger level", [](TracoryModel &m) { m.setSyncTrig(200); },
+         [](MainControls &ui, AppState &) { return ui.SyncTrig->value() == 200 && ui.Line3->y1() == 202; }},
+        {"offset of channel 2", [](TracoryModel &m) { m.setOffset(1, 100); },
+         [](MainControls &ui, AppState &s) { return ui.Offset[1]->value() == 100 && s.PCOffset[1] == -28; }},
+        {"width", [](TracoryModel &m) { m.setWidthScroll(85); },
+         [](MainControls &ui, AppState &) { return ui.WidthScroll->value() == 85 && ui.Label8->text() == "85"; }},
+        {"readings on", [](TracoryModel &m) { m.setPeakOn(true); },
+         [](MainControls &ui, AppState &) { return ui.PeakOn->isChecked(); }},
+        {"grid off", [](TracoryModel &m) { m.setGridOn(false); },
+         [](MainControls &ui, AppState &) { return !ui.GridOn->isChecked() && !ui.Line1[5]->isVisible(); }},
+        {"grid timing 50us", [](TracoryModel &m) { m.setPicrate(0); },
+         [](MainControls &ui, AppState &s) { return ui.picrate[0]->isChecked() && s.PicRate == 1; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentFolder here;
+        AppHarness fresh;
+        ASSERT_EQ(fresh.load(), Tracory::LoadOutcome::Running);
+        MainControls &ui = fresh.app->main().controls();
+        EXPECT_FALSE(c.shown(ui, fresh.app->state())) << "already so at start";
+        c.fromModel(fresh.app->model());
+        EXPECT_TRUE(c.shown(ui, fresh.app->state()));
+    }
+
+    ui().WidthScroll->setValue(90);
+    ui().StartSlider1->setMaximum(50);
+    ui().StartSlider1->setValue(40);
+    ui().SyncDir[1]->click();
+    ui().Offset[0]->setValue(130);
+    EXPECT_EQ(model().WidthScroll(), 90);
+    EXPECT_EQ(model().StartSlider1(), 40);
+    EXPECT_EQ(model().SyncDir(), 1);
+    EXPECT_EQ(model().Offset(0), 130);
+    ui().StartSlider1->setMaximum(30); // the value is brought into the new range
+    EXPECT_EQ(model().StartSlider1(), 30);
 }
