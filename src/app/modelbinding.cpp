@@ -123,6 +123,7 @@ void bindMainControls(TracoryModel &model, MainControls &controls)
 
     bindButton(model, controls.Sync, &M::setSync, &M::SyncChanged);
     bindOptions(model, controls.SyncDir, &M::setSyncDir, &M::SyncDirChanged);
+    bindOptions(model, controls.SyncChannel, &M::setSyncChan, &M::SyncChanChanged);
     bindSlider(model, controls.SyncTrig, &M::setSyncTrig, &M::SyncTrigChanged);
     bindChannelSliders(model, controls.Offset, &M::setOffset, &M::OffsetChanged);
     bindSlider(model, controls.WidthScroll, &M::setWidthScroll, &M::WidthScrollChanged);

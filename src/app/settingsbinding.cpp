@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
 void applySettingsRecord(const SettingsRecord &r, TracoryModel &model, MainControls &controls,
                          TracoryToolBox &toolBox)
@@ -47,7 +46,7 @@ void finishSettingsRead(TracoryModel &model, MainControls &controls)
         model.setChan(c, (chansRead & (1 << c)) != 0);
     for (int &calib : state.ScaleCalib)
         calib = clampScaleCalib(calib);
-    controls.WidthScroll->setValue(state.ScaleCalib[0]);
-    controls.Label8->setText(QString::number(controls.WidthScroll->value()));
+    model.setWidthScroll(state.ScaleCalib[0]);
+    controls.Label8->setText(QString::number(model.WidthScroll()));
     state.ScreenColour = state.ChanColour[2];
 }

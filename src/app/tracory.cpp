@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 
 Tracory::Tracory(TracoryServices services)
     : m_services(std::move(services)), m_textViewer(std::make_unique<TextFileViewer>())
@@ -202,8 +201,8 @@ void Tracory::SpecialNote_Click()
 void Tracory::Calib_Click()
 {
     MainControls &ui = m_main->controls();
-    m_state.ScaleCalib[m_state.Mode] = ui.WidthScroll->value();
-    ui.Label8->setText(QString::number(ui.WidthScroll->value()));
+    m_state.ScaleCalib[m_state.Mode] = m_model.WidthScroll();
+    ui.Label8->setText(QString::number(m_model.WidthScroll()));
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);
 }

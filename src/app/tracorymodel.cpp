@@ -123,3 +123,9 @@ void TracoryModel::setPicrate(int option)
     if (assign(m_picrate, option))
         Q_EMIT picrateChanged(option);
 }
+
+void TracoryModel::setSyncChan(int channel)
+{
+    if (assign(m_state.SyncChan, channel))
+        Q_EMIT SyncChanChanged(channel);
+}

@@ -61,6 +61,9 @@ public:
     // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-"); -1 none.
     int SyncDir() const { return m_SyncDir; }
     void setSyncDir(int edge);
+    // SyncChan: the channel the trigger search uses, the SyncChannel option.
+    int SyncChan() const { return m_state.SyncChan; }
+    void setSyncChan(int channel);
     // SyncTrig: the trigger level slider.
     int SyncTrig() const { return m_SyncTrig; }
     void setSyncTrig(int level);
@@ -95,6 +98,7 @@ Q_SIGNALS:
     void Text4Changed(const QString &text);
     void SyncChanged(bool on);
     void SyncDirChanged(int edge);
+    void SyncChanChanged(int channel);
     void SyncTrigChanged(int level);
     void OffsetChanged(int channel, int position);
     void WidthScrollChanged(int position);

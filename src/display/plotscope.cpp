@@ -22,7 +22,7 @@ ScopeInputs scopeInputs(const TracoryModel &model)
     }
     in.sync = model.Sync();
     in.syncPlus = model.SyncDir() == 0;
-    in.SyncChan = state.SyncChan;
+    in.SyncChan = model.SyncChan();
     in.syncTrig = model.SyncTrig();
     in.Mode = state.Mode;
     in.PicRate = state.PicRate;

@@ -56,6 +56,9 @@ public:
         QObject::connect(&model, &M::SyncDirChanged, [this, &model](int edge) {
             add(QStringLiteral("SyncDir=%1 holds %2").arg(edge).arg(model.SyncDir()));
         });
+        QObject::connect(&model, &M::SyncChanChanged, [this, &model](int c) {
+            add(QStringLiteral("SyncChan=%1 holds %2 and %3").arg(c).arg(model.SyncChan()).arg(model.state().SyncChan));
+        });
         QObject::connect(&model, &M::SyncTrigChanged, [this, &model](int level) {
             add(QStringLiteral("SyncTrig=%1 holds %2").arg(level).arg(model.SyncTrig()));
         });
@@ -110,6 +113,8 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"Text4", [](TracoryModel &m) { m.setText4(QStringLiteral("dB")); }, QStringLiteral("Text4=dB holds dB")},
         {"trigger on", [](TracoryModel &m) { m.setSync(true); }, QStringLiteral("Sync=1 holds 1")},
         {"falling edge", [](TracoryModel &m) { m.setSyncDir(1); }, QStringLiteral("SyncDir=1 holds 1")},
+        {"trigger on channel 2", [](TracoryModel &m) { m.setSyncChan(1); },
+         QStringLiteral("SyncChan=1 holds 1 and 1")},
         {"trigger level", [](TracoryModel &m) { m.setSyncTrig(200); }, QStringLiteral("SyncTrig=200 holds 200")},
         {"offset of channel 2", [](TracoryModel &m) { m.setOffset(1, 128); },
          QStringLiteral("Offset(1)=128 holds 128")},
@@ -143,6 +148,7 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
     }
     model.setSync(false);
     model.setSyncDir(-1);
+    model.setSyncChan(0);
     model.setSyncTrig(0);
     model.setWidthScroll(0);
     model.setStartSlider1(0);

@@ -176,6 +176,8 @@ TEST_F(ModelBinding, TheViewControlsFollowTheModel)
          [](MainControls &ui, AppState &) {
              return ui.SyncDir[1]->isChecked() && ui.SyncDir[1]->property("backColour").toInt() == kSyncDirChosenColour;
          }},
+        {"trigger on channel 2", [](TracoryModel &m) { m.setSyncChan(1); },
+         [](MainControls &ui, AppState &s) { return ui.SyncChannel[1]->isChecked() && s.SyncChan == 1; }},
         {"trigger level", [](TracoryModel &m) { m.setSyncTrig(200); },
          [](MainControls &ui, AppState &) { return ui.SyncTrig->value() == 200 && ui.Line3->y1() == 202; }},
         {"offset of channel 2", [](TracoryModel &m) { m.setOffset(1, 100); },
@@ -204,10 +206,12 @@ TEST_F(ModelBinding, TheViewControlsFollowTheModel)
     ui().StartSlider1->setMaximum(50);
     ui().StartSlider1->setValue(40);
     ui().SyncDir[1]->click();
+    ui().SyncChannel[1]->click();
     ui().Offset[0]->setValue(130);
     EXPECT_EQ(model().WidthScroll(), 90);
     EXPECT_EQ(model().StartSlider1(), 40);
     EXPECT_EQ(model().SyncDir(), 1);
+    EXPECT_EQ(model().SyncChan(), 1);
     EXPECT_EQ(model().Offset(0), 130);
     ui().StartSlider1->setMaximum(30); // the value is brought into the new range
     EXPECT_EQ(model().StartSlider1(), 30);
