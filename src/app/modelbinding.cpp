@@ -2,9 +2,14 @@
 
 #include "app/maincontrols.h"
 #include "app/tracorymodel.h"
+#include "ui/designsurface.h"
+#include "ui/formbuilder.h"
+#include "ui/linecontrol.h"
+#include "ui/picturebox.h"
 #include "ui/startslider.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +114,24 @@ void bindText(M &model, QLineEdit *edit, void (M::*set)(const QString &), void (
     });
 }
 
+// The trace colours on the channel labels; the screen colour behind the
+// trace pictures and on the lines drawn in it.
+void showColours(M &model, MainControls &controls)
+{
+    QObject::connect(&model, &M::ChanColourChanged, controls.surface, [&controls](int index, std::int32_t colour) {
+        if (index < 2)
+            paintBackColour(controls.ColourLabel[index], colour);
+    });
+    QObject::connect(&model, &M::ScreenColourChanged, controls.surface, [&controls](std::int32_t colour) {
+        controls.Picture1->setBackColour(colour);
+        controls.Picture3->setBackColour(colour);
+        for (PictureBox *strip : controls.Picture4)
+            strip->setBackColour(colour);
+        controls.Line2->setColour(colour);
+        controls.Line4->setColour(colour);
+    });
+}
+
 } // namespace
 
 void bindMainControls(TracoryModel &model, MainControls &controls)
@@ -117,7 +140,8 @@ void bindMainControls(TracoryModel &model, MainControls &controls)
     bindBoxes(model, controls.ATN, &M::setATN, &M::ATNChanged);
     bindBoxes(model, controls.Chan, &M::setChan, &M::ChanChanged);
     bindChannelOptions<QRadioButton, 7>(model, {controls.Gain1, controls.Gain2}, &M::setGainStep, &M::gainStepChanged);
-    bindChannelOptions<QRadioButton, 2>(model, {controls.bias1, controls.Bias2}, &M::setBiasRange, &M::biasRangeChanged);
+    bindChannelOptions<QRadioButton, 2>(model, {controls.bias1, controls.Bias2}, &M::setBiasRange,
+                                        &M::biasRangeChanged);
     bindText(model, controls.Text1, &M::setText1, &M::Text1Changed);
     bindText(model, controls.Text4, &M::setText4, &M::Text4Changed);
 
@@ -131,4 +155,5 @@ void bindMainControls(TracoryModel &model, MainControls &controls)
     bindButton(model, controls.PeakOn, &M::setPeakOn, &M::PeakOnChanged);
     bindButton(model, controls.GridOn, &M::setGridOn, &M::GridOnChanged);
     bindOptions(model, controls.picrate, &M::setPicrate, &M::picrateChanged);
+    showColours(model, controls);
 }

@@ -23,7 +23,8 @@ void applySettingsRecord(const SettingsRecord &r, TracoryModel &model, MainContr
     state.ChanGain = r.ChanGain;
     state.ChanBias = r.ChanBias;
     state.GainValue = r.GainValue;
-    state.ChanColour = r.ChanColour;
+    for (int i = 0; i < 3; ++i)
+        model.setChanColour(i, r.ChanColour[i]);
     for (int c = 0; c < 2; ++c)
         setBackColour(toolBox.chancol[c], r.ChanColour[c]);
     state.BiasValue = r.BiasValue;
@@ -48,5 +49,5 @@ void finishSettingsRead(TracoryModel &model, MainControls &controls)
         calib = clampScaleCalib(calib);
     model.setWidthScroll(state.ScaleCalib[0]);
     controls.Label8->setText(QString::number(model.WidthScroll()));
-    state.ScreenColour = state.ChanColour[2];
+    model.setScreenColour(model.ChanColour(2));
 }

@@ -100,7 +100,7 @@ ToolBoxServices Tracory::toolBoxServices()
     s.serial = m_toolBoxSerial;
     s.mainSerial = m_serial;
     s.toolState = &m_toolBoxState;
-    s.main = &m_main->controls();
+    s.model = &m_model;
     s.saveSettings = [this] { return SaveSettings(); };
     s.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
     s.changeReg = [this] { m_frontEnd->ChangeReg(); };

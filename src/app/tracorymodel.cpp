@@ -129,3 +129,15 @@ void TracoryModel::setSyncChan(int channel)
     if (assign(m_state.SyncChan, channel))
         Q_EMIT SyncChanChanged(channel);
 }
+
+void TracoryModel::setChanColour(int index, std::int32_t colour)
+{
+    if (assign(m_state.ChanColour[index], colour))
+        Q_EMIT ChanColourChanged(index, colour);
+}
+
+void TracoryModel::setScreenColour(std::int32_t colour)
+{
+    if (assign(m_state.ScreenColour, colour))
+        Q_EMIT ScreenColourChanged(colour);
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 // The program's state in one observable place: the program-wide variables,
 // and the values that the main window's controls show. Each setter emits its
@@ -54,6 +55,14 @@ public:
     QString Text4() const { return m_Text4; }
     void setText4(const QString &text);
 
+    // ChanColour: trace colours of channel 1 (0) and 2 (1), and the screen
+    // colour kept in the settings (2); 0x00BBGGRR.
+    std::int32_t ChanColour(int index) const { return m_state.ChanColour[index]; }
+    void setChanColour(int index, std::int32_t colour);
+    // ScreenColour: the background in force for the trace pictures.
+    std::int32_t ScreenColour() const { return m_state.ScreenColour; }
+    void setScreenColour(std::int32_t colour);
+
     // The view controls of the trace area.
     // Sync: the trigger search is on.
     bool Sync() const { return m_Sync; }
@@ -96,6 +105,8 @@ Q_SIGNALS:
     void SaveFlagChanged(int flag);
     void Text1Changed(const QString &text);
     void Text4Changed(const QString &text);
+    void ChanColourChanged(int index, std::int32_t colour);
+    void ScreenColourChanged(std::int32_t colour);
     void SyncChanged(bool on);
     void SyncDirChanged(int edge);
     void SyncChanChanged(int channel);

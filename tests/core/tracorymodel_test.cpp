@@ -50,6 +50,19 @@ public:
         QObject::connect(&model, &M::Text4Changed, [this, &model](const QString &t) {
             add(QStringLiteral("Text4=%1 holds %2").arg(t, model.Text4()));
         });
+        QObject::connect(&model, &M::ChanColourChanged, [this, &model](int i, std::int32_t k) {
+            add(QStringLiteral("ChanColour(%1)=%2 holds %3 and %4")
+                    .arg(i)
+                    .arg(k)
+                    .arg(model.ChanColour(i))
+                    .arg(model.state().ChanColour[i]));
+        });
+        QObject::connect(&model, &M::ScreenColourChanged, [this, &model](std::int32_t k) {
+            add(QStringLiteral("ScreenColour=%1 holds %2 and %3")
+                    .arg(k)
+                    .arg(model.ScreenColour())
+                    .arg(model.state().ScreenColour));
+        });
         QObject::connect(&model, &M::SyncChanged, [this, &model](bool on) {
             add(QStringLiteral("Sync=%1 holds %2").arg(flag(on), flag(model.Sync())));
         });
@@ -111,6 +124,10 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"Save Mode on", [](TracoryModel &m) { m.setSaveFlag(1); }, QStringLiteral("SaveFlag=1 holds 1 and 1")},
         {"Text1", [](TracoryModel &m) { m.setText1(QStringLiteral("0 Hz")); }, QStringLiteral("Text1=0 Hz holds 0 Hz")},
         {"Text4", [](TracoryModel &m) { m.setText4(QStringLiteral("dB")); }, QStringLiteral("Text4=dB holds dB")},
+        {"channel 2 trace colour", [](TracoryModel &m) { m.setChanColour(1, 0x0000FF00); },
+         QStringLiteral("ChanColour(1)=65280 holds 65280 and 65280")},
+        {"screen colour", [](TracoryModel &m) { m.setScreenColour(0x00FFFFFF); },
+         QStringLiteral("ScreenColour=16777215 holds 16777215 and 16777215")},
         {"trigger on", [](TracoryModel &m) { m.setSync(true); }, QStringLiteral("Sync=1 holds 1")},
         {"falling edge", [](TracoryModel &m) { m.setSyncDir(1); }, QStringLiteral("SyncDir=1 holds 1")},
         {"trigger on channel 2", [](TracoryModel &m) { m.setSyncChan(1); },
@@ -147,6 +164,9 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
         model.setOffset(c, 0);
     }
     model.setSync(false);
+    model.setScreenColour(0);
+    for (int i = 0; i < 3; ++i)
+        model.setChanColour(i, 0);
     model.setSyncDir(-1);
     model.setSyncChan(0);
     model.setSyncTrig(0);

@@ -3,6 +3,7 @@
 #include "app/tracorymain.h"
 #include "link/capturecontrol.h"
 #include "ui/linecontrol.h"
+#include "ui/picturebox.h"
 #include "ui/startslider.h"
 #include "windowsupport.h"
 
@@ -215,4 +216,19 @@ TEST_F(ModelBinding, TheViewControlsFollowTheModel)
     EXPECT_EQ(model().Offset(0), 130);
     ui().StartSlider1->setMaximum(30); // the value is brought into the new range
     EXPECT_EQ(model().StartSlider1(), 30);
+}
+
+TEST_F(ModelBinding, TheColoursAreShownFromTheModel)
+{
+    model().setChanColour(1, 0x0000FF00);
+    EXPECT_EQ(ui().ColourLabel[1]->property("backColour").toInt(), 0x0000FF00);
+    EXPECT_NE(ui().ColourLabel[0]->property("backColour").toInt(), 0x0000FF00);
+    model().setChanColour(2, 0x00102030); // the screen colour kept in the settings only
+    EXPECT_NE(ui().Picture1->backColour(), 0x00102030);
+
+    model().setScreenColour(0x00405060);
+    for (PictureBox *picture : {ui().Picture1, ui().Picture3, ui().Picture4[7]})
+        EXPECT_EQ(picture->backColour(), 0x00405060);
+    EXPECT_EQ(ui().Line2->colour(), 0x00405060);
+    EXPECT_EQ(ui().Line4->colour(), 0x00405060);
 }
