@@ -51,8 +51,7 @@ DigitalDisplay::DigitalDisplay(TracoryModel &model, MainControls &controls, std:
     delete controls.surface->findChild<QObject *>(kChanWiringName, Qt::FindDirectChildrenOnly);
     m_chanWiring = new QObject(controls.surface);
     m_chanWiring->setObjectName(kChanWiringName);
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(controls.Chan[i], &QCheckBox::toggled, m_chanWiring, [this, i] { Chan_Click(i); });
+    QObject::connect(&model, &TracoryModel::ChanChanged, m_chanWiring, [this](int c) { Chan_Click(c); });
 }
 
 DigitalDisplay::~DigitalDisplay()

@@ -18,7 +18,7 @@ class TracoryModel;
 // channel's controls.
 //
 // The constructor gives the strips their fixed vertical scale and connects
-// each Chan box's change signal to Chan_Click. A window has one Chan
+// the model's change of a Chan box to Chan_Click. A window has one Chan
 // handler: constructing a second DigitalDisplay on the same controls hands
 // the boxes over to the newer one (the older one's PlotDigital still works);
 // the connections end with the object that made them.

@@ -10,7 +10,6 @@
 #include "link/halvoserial.h"
 #include "link/protocol.h"
 #include "ui/clock.h"
-#include "ui/controlevents.h"
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
 #include "ui/picturebox.h"
@@ -19,7 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -34,8 +32,12 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     m_modelViews = {
         QObject::connect(&model, &TracoryModel::capturingChanged, controls.StartIt, [this] { showCapturing(); }),
         QObject::connect(&model, &TracoryModel::SaveFlagChanged, controls.SaveMode, [this] { showSaveFlag(); }),
+        QObject::connect(&model, &TracoryModel::picrateChanged, controls.Frame2,
+                         [this](int option) {
+                             if (option >= 0)
+                                 picrate_Click(option);
+                         }),
     };
-    onOptionSelected(controls.picrate, [this](int i) { picrate_Click(i); });
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });

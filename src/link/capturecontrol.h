@@ -84,5 +84,5 @@ private:
     QString m_recordingName;
     QString m_recordingPath;
     bool m_inTick = false;
-    std::array<QMetaObject::Connection, 2> m_modelViews;
+    std::array<QMetaObject::Connection, 3> m_modelViews; // ended with this object
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMetaObject>
+
+#include <array>
+
 struct AppState;
 struct MainControls;
 class TracoryModel;
@@ -11,6 +15,9 @@ class FrontEndControls
 {
 public:
     FrontEndControls(TracoryModel &model, MainControls &controls);
+    ~FrontEndControls();
+    FrontEndControls(const FrontEndControls &) = delete;
+    FrontEndControls &operator=(const FrontEndControls &) = delete;
 
     // The register byte from the four check boxes' values, then the pot bytes.
     void ChangeReg();
@@ -29,4 +36,5 @@ private:
 
     TracoryModel &m_model;
     AppState &m_state;
+    std::array<QMetaObject::Connection, 4> m_handlers; // ended with this object
 };
