@@ -14,8 +14,9 @@
 // follows the signal and also writes the value back never loops.
 //
 // The variables are still handed out as a plain record while the windows
-// move over to the model; a value that has a change signal is written
-// through its setter only.
+// move over to the model. SaveFlag, SyncChan, ChanColour and ScreenColour
+// are fields of that record with setters here: a write to the field itself
+// tells no view, so every writer that a view depends on uses the setter.
 class TracoryModel : public QObject
 {
     Q_OBJECT
