@@ -57,7 +57,7 @@ public:
         QApplication::processEvents();
         ui.PathFunction[2]->setChecked(true);
         m_display = std::make_unique<DigitalDisplay>(
-            app.state(), ui, [&app] { return app.SaveSettings(); },
+            app.model(), ui, [&app] { return app.SaveSettings(); },
             [&app](const Failure &failure) { app.reportSettingsFailure(failure); });
         app.state().ChanData[0] = capture(pattern);
         app.state().PicRate = 50;

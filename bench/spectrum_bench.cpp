@@ -56,7 +56,7 @@ void analysis(benchmark::State &bench, bool paint)
     }
     AppState &state = h.app->state();
     MainControls &ui = h.app->main().controls();
-    SpectrumDisplay display(state, ui);
+    SpectrumDisplay display(h.app->model(), ui);
     display.SetupFFT();
     state.ChanData[0] = captureOfChannelOne();
     ui.WidthScroll->setValue(100);

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 
 namespace {
 
@@ -158,7 +157,7 @@ MaybeFailure Startup::assignDefaults()
 
     // "1ms" is already the design's choice, so selecting it runs nothing:
     // its handler is run directly.
-    ui.picrate[4]->setChecked(true);
+    m_app.model().setPicrate(4);
     m_app.capture().picrate_Click(4);
 
     ui.StartIt->show();
@@ -168,15 +167,15 @@ MaybeFailure Startup::assignDefaults()
     for (const QString &entry : TracoryToolBox::speedEntries())
         m_app.toolBox()->Combo1->addItem(entry);
 
-    for (QScrollBar *offset : ui.Offset)
-        offset->setValue(128);
+    for (int c = 0; c < 2; ++c)
+        m_app.model().setOffset(c, 128);
 
     ui.surface->setHeight(ui.Picture1, 6375);
     ui.Picture1->setScaleHeight(kGridUnits);
     ui.Line2->setX1(0);
     ui.Line2->setX2(0);
-    ui.Line3->setY1(ui.SyncTrig->value() + 2);
-    ui.Line3->setY2(ui.SyncTrig->value() + 2);
+    ui.Line3->setY1(m_app.model().SyncTrig() + 2);
+    ui.Line3->setY2(m_app.model().SyncTrig() + 2);
 
     ui.surface->setTwipsGeometry(ui.Picture5, {1560, 6600, 10065, ui.surface->twipsGeometry(ui.Picture5).height()});
     ui.Picture5->setScaleWidth(kGridUnits);
@@ -196,14 +195,14 @@ MaybeFailure Startup::readSettings()
     const TextLines file = readTextLines(inCurrentFolder(kSettingsFileName), kSettingsLineCount);
     if (file.failure)
         return file.failure;
-    const SettingsParse parse = parseSettings(file.lines, settingsInForce(state, ui));
+    const SettingsParse parse = parseSettings(file.lines, settingsInForce(m_app.model()));
     // The lines that read well are in force even when others did not, so that
     // the rewrite keeps them.
-    applySettingsRecord(parse.record, state, ui, *m_app.toolBox());
+    applySettingsRecord(parse.record, m_app.model(), ui, *m_app.toolBox());
     if (parse.rejected.isEmpty() || m_settingsNotice) {
         if (auto failure = parse.failure())
             return failure; // the rewritten file failed as well
-        finishSettingsRead(state, ui);
+        finishSettingsRead(m_app.model(), ui);
         state.ErrorContext = StartupText::kUnknownProblem;
         return std::nullopt;
     }
@@ -213,7 +212,7 @@ MaybeFailure Startup::readSettings()
     const std::optional<QString> backup = keepSettingsFileAside();
     m_settingsNotice = rejectedSettingsNotice(parse.rejected, backup);
     if (!backup) {
-        finishSettingsRead(state, ui);
+        finishSettingsRead(m_app.model(), ui);
         state.ErrorContext = StartupText::kUnknownProblem;
         return std::nullopt;
     }
@@ -257,9 +256,8 @@ MaybeFailure Startup::applyColours()
 // the settings file gave.
 MaybeFailure Startup::selectGainsAndChangeReg()
 {
-    MainControls &ui = m_app.main().controls();
-    ui.Gain1[3]->setChecked(true);
-    ui.Gain2[3]->setChecked(true);
+    for (int c = 0; c < 2; ++c)
+        m_app.model().setGainStep(c, 3);
     if (m_app.points().changeReg)
         m_app.points().changeReg();
     return std::nullopt;

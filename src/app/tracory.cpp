@@ -1,6 +1,7 @@
 #include "app/tracory.h"
 
 #include "app/errorcontextscope.h"
+#include "app/modelbinding.h"
 #include "app/settingsbinding.h"
 #include "app/startup.h"
 #include "app/textfile.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 
 Tracory::Tracory(TracoryServices services)
     : m_services(std::move(services)), m_textViewer(std::make_unique<TextFileViewer>())
@@ -100,7 +100,7 @@ ToolBoxServices Tracory::toolBoxServices()
     s.serial = m_toolBoxSerial;
     s.mainSerial = m_serial;
     s.toolState = &m_toolBoxState;
-    s.main = &m_main->controls();
+    s.model = &m_model;
     s.saveSettings = [this] { return SaveSettings(); };
     s.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
     s.changeReg = [this] { m_frontEnd->ChangeReg(); };
@@ -119,7 +119,7 @@ BrowserServices Tracory::browserServices()
     s.main = &m_main->controls();
     s.openFiles = &m_openFiles;
     s.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
-    s.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    s.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
     s.analysis = [this] { m_spectrum->Analysis(); };
     s.plotDigital = [this] { m_digital->PlotDigital(); };
     s.showTextFile = [this](const QString &file) { return m_textViewer->show(file); };
@@ -129,12 +129,14 @@ BrowserServices Tracory::browserServices()
 void Tracory::wireMainWindow()
 {
     MainControls &ui = m_main->controls();
-    m_frontEnd = std::make_unique<FrontEndControls>(m_state, ui);
+    // First, so that every handler below finds the model up to date.
+    bindMainControls(m_model, ui);
+    m_frontEnd = std::make_unique<FrontEndControls>(m_model, ui);
     m_points.changeReg = [this] { m_frontEnd->ChangeReg(); };
-    m_spectrum = std::make_unique<SpectrumDisplay>(m_state, ui);
+    m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
     m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
     m_digital = std::make_unique<DigitalDisplay>(
-        m_state, ui, [this] { return SaveSettings(); },
+        m_model, ui, [this] { return SaveSettings(); },
         [this](const Failure &failure) { reportSettingsFailure(failure); });
     CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles,
                             {}, {}, {}, {}, {}, {}, {}, {}};
@@ -146,16 +148,16 @@ void Tracory::wireMainWindow()
         if (m_toolBox)
             m_toolBox->showSpeed();
     };
-    capture.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    capture.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
     capture.analysis = [this] { m_spectrum->Analysis(); };
     capture.plotDigital = [this] { m_digital->PlotDigital(); };
-    m_capture = std::make_unique<CaptureControl>(m_state, ui, std::move(capture));
+    m_capture = std::make_unique<CaptureControl>(m_model, ui, std::move(capture));
 
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
     DisplayPathServices paths;
     paths.changeReg = [this] { m_frontEnd->ChangeReg(); };
-    paths.plotScope = [this] { PlotScope(m_state, m_main->controls()); };
+    paths.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
     paths.drawTicks = [this] { m_spectrum->drawTicks(); };
     paths.plotDigital = [this] { m_digital->PlotDigital(); };
     m_displayPaths = std::make_unique<DisplayPaths>(m_state, ui, std::move(paths));
@@ -171,7 +173,7 @@ void Tracory::wireMainWindow()
 
 MaybeFailure Tracory::SaveSettings()
 {
-    const SettingsRecord record = settingsInForce(m_state, m_main->controls());
+    const SettingsRecord record = settingsInForce(m_model);
     return replaceFile(QDir::current().filePath(kSettingsFileName), formatSettings(record));
 }
 
@@ -199,8 +201,8 @@ void Tracory::SpecialNote_Click()
 void Tracory::Calib_Click()
 {
     MainControls &ui = m_main->controls();
-    m_state.ScaleCalib[m_state.Mode] = ui.WidthScroll->value();
-    ui.Label8->setText(QString::number(ui.WidthScroll->value()));
+    m_state.ScaleCalib[m_state.Mode] = m_model.WidthScroll();
+    ui.Label8->setText(QString::number(m_model.WidthScroll()));
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);
 }

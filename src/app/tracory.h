@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/failure.h"
 #include "app/openfiles.h"
+#include "app/tracorymodel.h"
 #include "files/browserservices.h"
 #include "toolbox/toolboxservices.h"
 #include "ui/twips.h"
@@ -64,7 +65,8 @@ public:
     // Start-up; Ended when a failure ended the program.
     LoadOutcome load();
 
-    AppState &state() { return m_state; }
+    TracoryModel &model() { return m_model; }
+    AppState &state() { return m_model.state(); }
     TracoryMain &main() { return *m_main; }
     TracoryToolBox *toolBox() { return m_toolBox.get(); }
     TracoryDir *dir() { return m_dir.get(); }
@@ -116,7 +118,8 @@ private:
     TracoryServices m_services;
     std::unique_ptr<Volumes> m_ownVolumes;
     const Volumes *m_volumes = nullptr;
-    AppState m_state;
+    TracoryModel m_model;
+    AppState &m_state = m_model.state(); // the variables, for the code not yet moved to the model
     OpenFiles m_openFiles;
     SharedZoom m_zoom;
     StartupPoints m_points;

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/colours.h"
 #include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "display/digitaltrace.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
@@ -26,9 +27,10 @@ QWidget *designControl(const MainControls &controls, const char *name, int index
 
 } // namespace
 
-DigitalDisplay::DigitalDisplay(AppState &state, MainControls &controls, std::function<MaybeFailure()> saveSettings,
+DigitalDisplay::DigitalDisplay(TracoryModel &model, MainControls &controls, std::function<MaybeFailure()> saveSettings,
                                std::function<void(const Failure &)> reportSettingsFailure)
-    : m_state(state),
+    : m_model(model),
+      m_state(model.state()),
       m_ui(controls),
       m_saveSettings(std::move(saveSettings)),
       m_reportSettingsFailure(std::move(reportSettingsFailure))
@@ -49,8 +51,7 @@ DigitalDisplay::DigitalDisplay(AppState &state, MainControls &controls, std::fun
     delete controls.surface->findChild<QObject *>(kChanWiringName, Qt::FindDirectChildrenOnly);
     m_chanWiring = new QObject(controls.surface);
     m_chanWiring->setObjectName(kChanWiringName);
-    for (int i = 0; i < 2; ++i)
-        QObject::connect(controls.Chan[i], &QCheckBox::toggled, m_chanWiring, [this, i] { Chan_Click(i); });
+    QObject::connect(&model, &TracoryModel::ChanChanged, m_chanWiring, [this](int c) { Chan_Click(c); });
 }
 
 DigitalDisplay::~DigitalDisplay()
@@ -61,7 +62,7 @@ DigitalDisplay::~DigitalDisplay()
 void DigitalDisplay::PlotDigital()
 {
     const DigitalPicture picture =
-        digitalPicture(m_state.ChanData[0], m_state.PicRate, m_ui.StartSlider1->value());
+        digitalPicture(m_state.ChanData[0], m_state.PicRate, m_model.StartSlider1());
     for (int b = 0; b < kDigitalStrips; ++b) {
         PictureBox &strip = *m_ui.Picture4[b];
         strip.cls();
@@ -82,13 +83,13 @@ std::array<QWidget *, 9> DigitalDisplay::channelControls(int index) const
 
 void DigitalDisplay::Chan_Click(int index)
 {
-    const bool shown = m_ui.Chan[index]->isChecked();
+    const bool shown = m_model.Chan(index);
     for (QWidget *control : channelControls(index))
         control->setVisible(shown);
 
     int chansOn = 0;
     for (int c = 0; c < 2; ++c) {
-        if (m_ui.Chan[c]->isChecked())
+        if (m_model.Chan(c))
             chansOn |= 1 << c;
     }
     // The scope always has a channel to offer: none ticked is stored as channel 1 alone.

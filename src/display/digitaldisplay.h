@@ -11,13 +11,14 @@
 class QWidget;
 struct AppState;
 struct MainControls;
+class TracoryModel;
 
 // The digital display of the main window: the eight logic-line strips and
 // the two channel check boxes, whose handler keeps ChansOn and shows the
 // channel's controls.
 //
 // The constructor gives the strips their fixed vertical scale and connects
-// each Chan box's change signal to Chan_Click. A window has one Chan
+// the model's change of a Chan box to Chan_Click. A window has one Chan
 // handler: constructing a second DigitalDisplay on the same controls hands
 // the boxes over to the newer one (the older one's PlotDigital still works);
 // the connections end with the object that made them.
@@ -27,7 +28,7 @@ public:
     // The strips count 3.975 twips per unit down their drawing area.
     static constexpr double kDigTwipsPerUnit = 3.975;
 
-    explicit DigitalDisplay(AppState &state, MainControls &controls, std::function<MaybeFailure()> saveSettings,
+    explicit DigitalDisplay(TracoryModel &model, MainControls &controls, std::function<MaybeFailure()> saveSettings,
                             std::function<void(const Failure &)> reportSettingsFailure);
     ~DigitalDisplay();
     DigitalDisplay(const DigitalDisplay &) = delete;
@@ -44,6 +45,7 @@ private:
     // The controls Chan(index) shows and hides.
     std::array<QWidget *, 9> channelControls(int index) const;
 
+    TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
     std::function<MaybeFailure()> m_saveSettings;

@@ -2,42 +2,41 @@
 
 #include "app/appstate.h"
 #include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "display/scopetrace.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
-#include "ui/startslider.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollBar>
 
 namespace {
 
-ScopeInputs scopeInputs(const AppState &state, const MainControls &controls)
+ScopeInputs scopeInputs(const TracoryModel &model)
 {
+    const AppState &state = model.state();
     ScopeInputs in;
     for (int c = 0; c < 2; ++c) {
         in.ChanData[c] = state.ChanData[c];
-        in.chanTicked[c] = controls.Chan[c]->isChecked();
+        in.chanTicked[c] = model.Chan(c);
         in.PCOffset[c] = state.PCOffset[c];
     }
-    in.sync = controls.Sync->isChecked();
-    in.syncPlus = controls.SyncDir[0]->isChecked();
-    in.SyncChan = state.SyncChan;
-    in.syncTrig = controls.SyncTrig->value();
+    in.sync = model.Sync();
+    in.syncPlus = model.SyncDir() == 0;
+    in.SyncChan = model.SyncChan();
+    in.syncTrig = model.SyncTrig();
     in.Mode = state.Mode;
     in.PicRate = state.PicRate;
-    in.widthScroll = controls.WidthScroll->value();
-    in.startSlider = controls.StartSlider1->value();
-    in.peakOn = controls.PeakOn->isChecked();
+    in.widthScroll = model.WidthScroll();
+    in.startSlider = model.StartSlider1();
+    in.peakOn = model.PeakOn();
     return in;
 }
 
 } // namespace
 
-void PlotScope(AppState &state, MainControls &controls)
+void PlotScope(TracoryModel &model, MainControls &controls)
 {
+    AppState &state = model.state();
     state.TraceStart = 1;
     // The marker is parked in the units of the scale in force before the
     // redraw changes it; it keeps that physical place afterwards.
@@ -46,7 +45,7 @@ void PlotScope(AppState &state, MainControls &controls)
     controls.Line2->setX1(-1);
     controls.Line2->setX2(-1);
 
-    const ScopePicture picture = plotScopePicture(scopeInputs(state, controls));
+    const ScopePicture picture = plotScopePicture(scopeInputs(model));
 
     PictureBox &area = *controls.Picture1;
     area.cls();

@@ -1,9 +1,9 @@
 #pragma once
 
-struct AppState;
+class TracoryModel;
 struct MainControls;
 
 // Redraws the trace area from the channel buffers: finds the trigger point,
 // draws the traces (or the spectrum strip), parks the marker line and, with
-// the readings on, writes them. Reads the view controls as they stand.
-void PlotScope(AppState &state, MainControls &controls);
+// the readings on, writes them. What is drawn, and how, is the model's.
+void PlotScope(TracoryModel &model, MainControls &controls);

@@ -3,14 +3,17 @@
 #include "app/appstate.h"
 #include "app/colours.h"
 #include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
 
-#include <QScrollBar>
 
 #include <algorithm>
 
-SpectrumDisplay::SpectrumDisplay(AppState &state, MainControls &controls) : m_state(state), m_ui(controls) {}
+SpectrumDisplay::SpectrumDisplay(TracoryModel &model, MainControls &controls)
+    : m_model(model), m_state(model.state()), m_ui(controls)
+{
+}
 
 void SpectrumDisplay::SetupFFT()
 {
@@ -44,7 +47,7 @@ void SpectrumDisplay::Analysis()
     m_state.FFTSize = kFFTSize;
     fillSpecInput(m_state.ChanData[0], m_state.SpecInput);
     computeSpectrum(m_tables, m_state.SpecInput, m_work);
-    const SpectrumPicture picture = spectrumPicture(m_tables, m_work.FFTMag, m_ui.WidthScroll->value());
+    const SpectrumPicture picture = spectrumPicture(m_tables, m_work.FFTMag, m_model.WidthScroll());
 
     PictureBox &area = *m_ui.Picture3;
     area.setScaleHeight(picture.range.H);

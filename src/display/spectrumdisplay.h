@@ -3,6 +3,7 @@
 #include "display/spectrum.h"
 
 struct AppState;
+class TracoryModel;
 struct MainControls;
 
 // The spectrum of channel 1 in the spectrum area, with the tick strip under
@@ -10,7 +11,7 @@ struct MainControls;
 class SpectrumDisplay
 {
 public:
-    explicit SpectrumDisplay(AppState &state, MainControls &controls);
+    explicit SpectrumDisplay(TracoryModel &model, MainControls &controls);
 
     // Builds the tables, once at start-up.
     void SetupFFT();
@@ -23,6 +24,7 @@ public:
     const FFTWork &work() const { return m_work; }
 
 private:
+    TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
     FFTTables m_tables;

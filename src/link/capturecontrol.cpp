@@ -5,11 +5,11 @@
 #include "app/errorcontextscope.h"
 #include "app/maincontrols.h"
 #include "app/openfiles.h"
+#include "app/tracorymodel.h"
 #include "link/gridtiming.h"
 #include "link/halvoserial.h"
 #include "link/protocol.h"
 #include "ui/clock.h"
-#include "ui/controlevents.h"
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
 #include "ui/picturebox.h"
@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -27,10 +26,18 @@ const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
 
 } // namespace
 
-CaptureControl::CaptureControl(AppState &state, MainControls &controls, CaptureServices services)
-    : m_state(state), m_ui(controls), m_services(std::move(services))
+CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, CaptureServices services)
+    : m_model(model), m_state(model.state()), m_ui(controls), m_services(std::move(services))
 {
-    onOptionSelected(controls.picrate, [this](int i) { picrate_Click(i); });
+    m_modelViews = {
+        QObject::connect(&model, &TracoryModel::capturingChanged, controls.StartIt, [this] { showCapturing(); }),
+        QObject::connect(&model, &TracoryModel::SaveFlagChanged, controls.SaveMode, [this] { showSaveFlag(); }),
+        QObject::connect(&model, &TracoryModel::picrateChanged, controls.Frame2,
+                         [this](int option) {
+                             if (option >= 0)
+                                 picrate_Click(option);
+                         }),
+    };
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
@@ -38,12 +45,14 @@ CaptureControl::CaptureControl(AppState &state, MainControls &controls, CaptureS
 
 CaptureControl::~CaptureControl()
 {
+    for (const QMetaObject::Connection &view : m_modelViews)
+        QObject::disconnect(view);
     closeRecording();
 }
 
 bool CaptureControl::isCapturing() const
 {
-    return m_ui.StartIt->text() == QLatin1String("Stop");
+    return m_model.capturing();
 }
 
 void CaptureControl::StartIt_Click()
@@ -56,8 +65,7 @@ void CaptureControl::StartIt_Click()
 
 void CaptureControl::Start()
 {
-    setBackColour(m_ui.StartIt, kStopButtonColour);
-    m_ui.StartIt->setText(QStringLiteral("Stop"));
+    m_model.setCapturing(true);
     m_ui.RefreshIt->hide();
     m_ui.FileClass->hide();
     m_ui.DirRoute->hide();
@@ -79,7 +87,7 @@ void CaptureControl::Start()
     // a place where no recording can be made stops the Start at once.
     m_recordingName = recordingFileName(m_services.clock.now(), m_state.Mode);
     m_recordingPath = QDir::current().filePath(m_recordingName);
-    if (m_state.SaveFlag == 1) {
+    if (m_model.SaveFlag() == 1) {
         if (auto failure = checkRecordingPlace(m_recordingPath)) {
             Stop();
             m_services.messenger.showMessage(
@@ -140,8 +148,7 @@ MaybeFailure CaptureControl::OpenPort()
 
 void CaptureControl::ClosePort()
 {
-    setBackColour(m_ui.StartIt, kStartButtonColour);
-    m_ui.StartIt->setText(QStringLiteral("Start"));
+    m_model.setCapturing(false);
     m_ui.FileClass->hide();
     m_ui.RecordingText->hide();
     m_ui.Frame2->show();
@@ -240,7 +247,7 @@ void CaptureControl::GetPICdata()
         break;
     }
 
-    const QString recordingProblem = m_state.SaveFlag == 1 ? recordCapture(fetch.capture) : QString();
+    const QString recordingProblem = m_model.SaveFlag() == 1 ? recordCapture(fetch.capture) : QString();
 
     const CaptureChannels buffers = splitCapture(fetch.capture, m_state.Mode);
     m_state.ChanData[0] = buffers.first;
@@ -288,16 +295,22 @@ void CaptureControl::linkLost(const Failure &failure)
 
 void CaptureControl::SaveMode_Click()
 {
-    m_state.SaveFlag = m_state.SaveFlag == 0 ? 1 : 0;
-    showSaveFlag();
+    m_model.setSaveFlag(m_model.SaveFlag() == 0 ? 1 : 0);
 }
 
 void CaptureControl::showSaveFlag()
 {
-    const bool on = m_state.SaveFlag == 1;
+    const bool on = m_model.SaveFlag() == 1;
     setBackColour(m_ui.SaveMode, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     setBackColour(m_ui.Label9, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     m_ui.Label9->setText(on ? QStringLiteral("Save Flag On") : QStringLiteral("Save Flag Off"));
+}
+
+void CaptureControl::showCapturing()
+{
+    const bool running = m_model.capturing();
+    setBackColour(m_ui.StartIt, running ? kStopButtonColour : kStartButtonColour);
+    m_ui.StartIt->setText(running ? QStringLiteral("Stop") : QStringLiteral("Start"));
 }
 
 void CaptureControl::picrate_Click(int index)

@@ -3,6 +3,9 @@
 #include "app/failure.h"
 #include "files/capturefile.h"
 
+#include <QMetaObject>
+
+#include <array>
 #include <functional>
 
 class Clock;
@@ -11,6 +14,7 @@ class Messenger;
 class OpenFiles;
 struct AppState;
 struct MainControls;
+class TracoryModel;
 
 // What capture control needs from the rest of the program.
 struct CaptureServices
@@ -39,7 +43,7 @@ struct CaptureServices
 class CaptureControl
 {
 public:
-    CaptureControl(AppState &state, MainControls &controls, CaptureServices services);
+    CaptureControl(TracoryModel &model, MainControls &controls, CaptureServices services);
     ~CaptureControl();
 
     bool isCapturing() const;
@@ -70,7 +74,9 @@ private:
     QString recordCapture(const QByteArray &capture);
     void closeRecording();
     void showSaveFlag();
+    void showCapturing();
 
+    TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
     CaptureServices m_services;
@@ -78,4 +84,5 @@ private:
     QString m_recordingName;
     QString m_recordingPath;
     bool m_inTick = false;
+    std::array<QMetaObject::Connection, 3> m_modelViews; // ended with this object
 };

@@ -2,26 +2,48 @@
 
 #include "app/appstate.h"
 #include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "link/frontend.h"
-#include "ui/controlevents.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
+#include <QWidget>
 
-FrontEndControls::FrontEndControls(AppState &state, MainControls &controls) : m_state(state), m_controls(controls)
+FrontEndControls::FrontEndControls(TracoryModel &model, MainControls &controls)
+    : m_model(model), m_state(model.state())
 {
-    onBoxToggled(controls.AC, [this](int i) { AC_Click(i); });
-    onBoxToggled(controls.ATN, [this](int i) { ATN_Click(i); });
-    onOptionSelected(controls.Gain1, [this](int i) { Gain1_Click(i); });
-    onOptionSelected(controls.Gain2, [this](int i) { Gain2_Click(i); });
-    onOptionSelected(controls.bias1, [this](int i) { bias1_Click(i); });
-    onOptionSelected(controls.Bias2, [this](int i) { Bias2_Click(i); });
+    // The handlers follow the model, which follows the controls: a click and
+    // a value set in code run them alike, once per real change.
+    QWidget *context = controls.Frame3;
+    m_handlers = {
+        QObject::connect(&model, &TracoryModel::ACChanged, context, [this](int c) { AC_Click(c); }),
+        QObject::connect(&model, &TracoryModel::ATNChanged, context, [this](int c) { ATN_Click(c); }),
+        QObject::connect(&model, &TracoryModel::gainStepChanged, context, [this](int c, int step) {
+            if (step < 0)
+                return;
+            if (c == 0)
+                Gain1_Click(step);
+            else
+                Gain2_Click(step);
+        }),
+        QObject::connect(&model, &TracoryModel::biasRangeChanged, context, [this](int c, int range) {
+            if (range < 0)
+                return;
+            if (c == 0)
+                bias1_Click(range);
+            else
+                Bias2_Click(range);
+        }),
+    };
+}
+
+FrontEndControls::~FrontEndControls()
+{
+    for (const QMetaObject::Connection &handler : m_handlers)
+        QObject::disconnect(handler);
 }
 
 void FrontEndControls::ChangeReg()
 {
-    m_state.PCBReg[0] = registerByte({m_controls.AC[0]->isChecked(), m_controls.AC[1]->isChecked()},
-                                     {m_controls.ATN[0]->isChecked(), m_controls.ATN[1]->isChecked()});
+    m_state.PCBReg[0] = registerByte({m_model.AC(0), m_model.AC(1)}, {m_model.ATN(0), m_model.ATN(1)});
     ChangePots();
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QMetaObject>
+
+#include <array>
+
 struct AppState;
 struct MainControls;
+class TracoryModel;
 
 // The main window's front-end controls: coupling, attenuator, gain steps
 // and bias ranges of both channels. Every change marks the settings for
@@ -9,9 +14,12 @@ struct MainControls;
 class FrontEndControls
 {
 public:
-    FrontEndControls(AppState &state, MainControls &controls);
+    FrontEndControls(TracoryModel &model, MainControls &controls);
+    ~FrontEndControls();
+    FrontEndControls(const FrontEndControls &) = delete;
+    FrontEndControls &operator=(const FrontEndControls &) = delete;
 
-    // The register byte from the four check boxes, then the pot bytes.
+    // The register byte from the four check boxes' values, then the pot bytes.
     void ChangeReg();
     // The pot bytes alone.
     void ChangePots();
@@ -26,6 +34,7 @@ public:
 private:
     void settingsChanged();
 
+    TracoryModel &m_model;
     AppState &m_state;
-    MainControls &m_controls;
+    std::array<QMetaObject::Connection, 4> m_handlers; // ended with this object
 };

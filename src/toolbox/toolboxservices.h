@@ -6,7 +6,7 @@
 
 class HalvoSerial;
 class Messenger;
-struct MainControls;
+class TracoryModel;
 
 // The tool box's program-wide variables. They outlive the window, which is
 // discarded at every closing and built afresh at the next opening.
@@ -26,7 +26,7 @@ struct ToolBoxServices
     // holds. Null: a capture is taken to hold the port in ComPort.
     const HalvoSerial *mainSerial = nullptr;
     ToolBoxState *toolState = nullptr; // null: the window keeps its own, lost when it is discarded
-    MainControls *main = nullptr;   // the main window, whose colours the palette sets
+    TracoryModel *model = nullptr;  // where the palette's colours go; the main window shows them
     std::function<MaybeFailure()> saveSettings;
     std::function<void(const Failure &)> reportSettingsFailure;
     std::function<void()> changeReg;  // register and pot bytes from the main window's controls

@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/colours.h"
-#include "app/maincontrols.h"
+#include "app/tracorymodel.h"
 #include "link/halvoserial.h"
 #include "toolbox/baudchange.h"
 #include "toolbox/palette.h"
@@ -173,15 +173,6 @@ std::vector<ControlSpec> design()
     return std::move(d).rows();
 }
 
-// A control's back colour. A system colour is looked up in the palette the
-// control inherits, not in its own, which holds the colour painted last.
-void paint(QWidget *control, std::int32_t colour)
-{
-    if (isSystemColour(colour))
-        control->setPalette(QPalette());
-    setBackColour(control, colour);
-}
-
 template <typename T>
 T *control(DesignSurface &surface, const char *name)
 {
@@ -281,7 +272,7 @@ void TracoryToolBox::open()
 {
     showWidth();
     for (int t = 0; t < 3; ++t)
-        paint(chancol[t], m_state.ChanColour[t]);
+        paintBackColour(chancol[t], m_state.ChanColour[t]);
     Combo1->clear();
     for (const QString &entry : speedEntries())
         Combo1->addItem(entry);
@@ -357,9 +348,9 @@ void TracoryToolBox::Option1_Click(int index)
 
 void TracoryToolBox::ChanCol_Click(int index)
 {
-    paint(Label2[m_vars->ToolTarget], kColourTargetColour);
+    paintBackColour(Label2[m_vars->ToolTarget], kColourTargetColour);
     m_vars->ToolTarget = index;
-    paint(Label2[index], kChosenColourTargetColour);
+    paintBackColour(Label2[index], kChosenColourTargetColour);
     enableCalibration();
     if (index == kScreenTarget)
         return;
@@ -381,20 +372,10 @@ void TracoryToolBox::Colour_Click(int index)
 {
     const std::int32_t k = paletteColour(index);
     const int t = m_vars->ToolTarget;
-    m_state.ChanColour[t] = k;
-    paint(chancol[t], k);
-    MainControls &ui = *m_services.main;
-    if (t == kScreenTarget) {
-        m_state.ScreenColour = k;
-        ui.Picture1->setBackColour(k);
-        ui.Picture3->setBackColour(k);
-        for (PictureBox *strip : ui.Picture4)
-            strip->setBackColour(k);
-        ui.Line2->setColour(k);
-        ui.Line4->setColour(k);
-    } else {
-        paint(ui.ColourLabel[t], k);
-    }
+    m_services.model->setChanColour(t, k);
+    paintBackColour(chancol[t], k);
+    if (t == kScreenTarget)
+        m_services.model->setScreenColour(k);
     if (auto failure = m_services.saveSettings())
         m_services.reportSettingsFailure(*failure);
 }

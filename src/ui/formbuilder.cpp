@@ -136,6 +136,13 @@ void setBackColour(QWidget *control, std::int32_t colour)
     control->setProperty("backColour", colour);
 }
 
+void paintBackColour(QWidget *control, std::int32_t colour)
+{
+    if (isSystemColour(colour))
+        control->setPalette(QPalette());
+    setBackColour(control, colour);
+}
+
 void setForeColour(QWidget *control, std::int32_t colour)
 {
     QPalette palette = control->palette();

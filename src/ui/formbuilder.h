@@ -82,6 +82,10 @@ void applyPlacements(DesignSurface &surface, const std::vector<ControlPlacement>
 
 // Gives a control a back colour (0x00BBGGRR or a system colour).
 void setBackColour(QWidget *control, std::int32_t colour);
+// The same for a control painted again and again: a system colour is looked
+// up in the palette the control inherits, not in its own, which holds the
+// colour painted last.
+void paintBackColour(QWidget *control, std::int32_t colour);
 void setForeColour(QWidget *control, std::int32_t colour);
 
 // Stops the program: root holds no control of that name (found is null) or

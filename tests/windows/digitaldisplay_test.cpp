@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<DigitalDisplay> makeDisplay(int &saveCount)
     {
         return std::make_unique<DigitalDisplay>(
-            state(), ui(),
+            h.app->model(), ui(),
             [this, &saveCount]() -> MaybeFailure {
                 ++saveCount;
                 return failSaves ? MaybeFailure(failureOf(FailureNumber::kDiskFull)) : h.app->SaveSettings();

@@ -130,7 +130,7 @@ TEST_F(PlotScopeWindow, DrawsBothChannelsFromTheTriggerPlusTheSlider)
     ui.Picture1->pset(5, 5, 0x00FFFFFF); // cleared before drawing
     const double scaleHeight = ui.Picture1->scaleHeight();
 
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
 
     EXPECT_EQ(state.TraceStart, 300);
     EXPECT_EQ(ui.Picture1->scaleWidth(), 1600);
@@ -152,7 +152,7 @@ TEST_F(PlotScopeWindow, DrawsOnlyTheTickedChannels)
 {
     ui.Chan[0]->setChecked(false);
     ui.Sync->setChecked(false);
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
     const std::vector<Polyline> drawn = polylines(*ui.Picture1);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].colour, state.ChanColour[1]);
@@ -172,7 +172,7 @@ TEST_F(PlotScopeWindow, ParksTheMarkerLineOutsideTheArea)
     ui.Line2->setWidth(3);
     state.PicRate = 20;
 
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
 
     EXPECT_EQ(ui.Line2->colour(), state.ScreenColour);
     EXPECT_EQ(ui.Line2->width(), 1);
@@ -204,7 +204,7 @@ TEST_F(PlotScopeWindow, WritesTheReadingsOfMeasuredChannels)
         }
         ui.PeakOn->setChecked(c.peakOn);
         state.ChanData[1] = c.channel2Empty ? QByteArray() : samples(2048, ramp);
-        PlotScope(state, ui);
+        PlotScope(app.model(), ui);
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(ui.Max[k]->text(), QString::fromLatin1(c.expected[k][0])) << c.name << ", channel " << k;
             EXPECT_EQ(ui.Min[k]->text(), QString::fromLatin1(c.expected[k][1])) << c.name << ", channel " << k;
@@ -217,7 +217,7 @@ TEST_F(PlotScopeWindow, ConstantChannelReadsZeroPeak)
 {
     state.ChanData[0] = QByteArray(2048, char(90));
     ui.PeakOn->setChecked(true);
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
     EXPECT_EQ(state.TraceStart, 1);
     EXPECT_EQ(ui.Max[0]->text(), QStringLiteral("90"));
     EXPECT_EQ(ui.Min[0]->text(), QStringLiteral("90"));
@@ -232,7 +232,7 @@ TEST_F(PlotScopeWindow, DigitalPathClearsButStillSearchesAndMeasures)
     ui.Picture1->setScaleWidth(256);
     ui.Picture1->pset(5, 5, 0x00FFFFFF);
 
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
 
     EXPECT_TRUE(ui.Picture1->drawnLines().empty());
     EXPECT_EQ(ui.Picture1->scaleWidth(), 256);
@@ -249,7 +249,7 @@ TEST_F(PlotScopeWindow, SpectrumStripKeepsItsVerticalScale)
     ui.Picture1->setScaleHeight(270);
     ui.StartSlider1->setValue(50);
 
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
 
     EXPECT_EQ(ui.Picture1->scaleWidth(), 200);
     EXPECT_EQ(ui.Picture1->scaleHeight(), 270);
@@ -270,7 +270,7 @@ TEST_F(PlotScopeWindow, ShortBufferDrawsOnlyWhatItHolds)
     // The slider's range follows full captures; a short file can still leave it far right.
     ui.StartSlider1->setMaximum(4096);
     ui.StartSlider1->setValue(95);
-    PlotScope(state, ui);
+    PlotScope(app.model(), ui);
     EXPECT_EQ(state.TraceStart, 300);
     const std::vector<Polyline> drawn = polylines(*ui.Picture1);
     ASSERT_EQ(drawn.size(), 1u);

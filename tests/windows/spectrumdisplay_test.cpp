@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        display = std::make_unique<SpectrumDisplay>(state, ui);
+        display = std::make_unique<SpectrumDisplay>(app.model(), ui);
         state.Mode = 1;
         state.FFTSize = 0;
         display->SetupFFT();
