@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int blockInCapture = 0;
     bool hungUp = false;
     std::chrono::milliseconds now {0};
-    while (!input.atEnd() && !hungUp) {
+    // Making a capture is most of the cost of a run; eight of them reach every fault setting
+    // (a fault every third capture, a hang-up after up to 127 blocks), so a run ends there.
+    constexpr int kMostCaptures = 8;
+    while (!input.atEnd() && !hungUp && unit.capturesStarted() <= kMostCaptures) {
         const std::uint8_t byte = input.byte();
         now += pauseOf(input.byte());
         received.push_back(byte);
