@@ -7,15 +7,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+QTemporaryDir &ownFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+} // namespace
+
 void fuzzCheckFailed(const char *condition, const char *file, int line)
 {
     std::fprintf(stderr, "%s:%d: property broken: %s\n", file, line, condition);
+    // abort() skips the folder's destructor; it would stay behind after every finding.
+    ownFolder().remove();
     std::abort();
 }
 
 QString fileHolding(const QString &name, const QByteArray &bytes)
 {
-    static QTemporaryDir folder;
+    QTemporaryDir &folder = ownFolder();
     FUZZ_CHECK(folder.isValid());
     const QString path = folder.filePath(name);
     QFile file(path);
