@@ -3,6 +3,7 @@
 #include "app/textfile.h"
 #include "app/unitspeeds.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,12 +23,9 @@ QByteArray formatNumber(double value)
 {
     if (value == std::floor(value) && std::abs(value) < 1e18)
         return QByteArray::number(static_cast<long long>(value));
-    QByteArray text = QByteArray::number(value, 'f', 6);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
+    // The shortest digits that read back as the same double, and never an
+    // exponent, which the reader does not take.
+    return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 // The label of each value line; the reader ignores them. Lines 32 and 33 hold

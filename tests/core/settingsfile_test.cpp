@@ -53,6 +53,12 @@ TEST(SettingsFormat, EveryValueReadsBackAsWritten)
     const QByteArray file = formatSettings(r);
     EXPECT_EQ(splitLines(file).size(), kSettingsLineCount);
     EXPECT_TRUE(file.contains("-2147483633\t screen colour\r\n"));
+    // A fraction is written with every digit it needs to read back the same.
+    for (const double speed : {9600.0000001, 0.1, 123456.789012345, -2.5}) {
+        SettingsRecord fractional = r;
+        fractional.Baudrate = speed;
+        EXPECT_EQ(leadingNumber(splitLines(formatSettings(fractional)).front()), speed) << speed;
+    }
     const SettingsParse back = parse(file);
     EXPECT_FALSE(back.failure());
     EXPECT_EQ(back.record, r);
