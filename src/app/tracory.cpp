@@ -160,7 +160,7 @@ void Tracory::wireMainWindow()
     paths.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
     paths.drawTicks = [this] { m_spectrum->drawTicks(); };
     paths.plotDigital = [this] { m_digital->PlotDigital(); };
-    m_displayPaths = std::make_unique<DisplayPaths>(m_state, ui, std::move(paths));
+    m_displayPaths = std::make_unique<DisplayPaths>(m_model, ui, std::move(paths));
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
     connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);

@@ -4,6 +4,7 @@
 #include "app/colours.h"
 #include "app/maincontrols.h"
 #include "app/mainlayout.h"
+#include "app/tracorymodel.h"
 #include "display/startrange.h"
 #include "ui/controlevents.h"
 #include "ui/designsurface.h"
@@ -21,30 +22,38 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-DisplayPaths::DisplayPaths(AppState &state, MainControls &controls, DisplayPathServices services)
-    : m_state(state), m_ui(controls), m_services(std::move(services))
+DisplayPaths::DisplayPaths(TracoryModel &model, MainControls &controls, DisplayPathServices services)
+    : m_model(model), m_state(model.state()), m_ui(controls), m_services(std::move(services))
 {
     onOptionSelected(controls.PathFunction, [this](int i) { PathFunction_Click(i); });
     onOptionSelected(controls.SyncDir, [this](int i) { SyncDir_Click(i); });
     onOptionSelected(controls.SyncChannel, [this](int i) { SyncChannel_Click(i); });
-    QObject::connect(controls.GridOn, &QPushButton::toggled, controls.GridOn, [this] { GridOn_Click(); });
-    QObject::connect(controls.Sync, &QPushButton::toggled, controls.Sync, [this] { Sync_Click(); });
-    QObject::connect(controls.WidthScroll, &QScrollBar::valueChanged, controls.WidthScroll,
-                     [this] { WidthScroll_Change(); });
+    // The view handlers follow the model, which follows the controls: a user's
+    // change and a value set in the model run them alike, once per real change.
+    m_handlers = {
+        QObject::connect(&model, &TracoryModel::GridOnChanged, controls.GridOn, [this] { GridOn_Click(); }),
+        QObject::connect(&model, &TracoryModel::SyncChanged, controls.Sync, [this] { Sync_Click(); }),
+        QObject::connect(&model, &TracoryModel::WidthScrollChanged, controls.WidthScroll,
+                         [this] { WidthScroll_Change(); }),
+        QObject::connect(&model, &TracoryModel::OffsetChanged, controls.Offset[0],
+                         [this](int channel) { Offset_Change(channel); }),
+        QObject::connect(&model, &TracoryModel::SyncTrigChanged, controls.SyncTrig, [this] { SyncTrig_Change(); }),
+    };
     QObject::connect(controls.WidthReset, &QPushButton::clicked, controls.WidthReset, [this] { WidthReset_Click(); });
-    for (int i = 0; i < 2; ++i) {
-        QObject::connect(controls.Offset[i], &QScrollBar::valueChanged, controls.Offset[i],
-                         [this, i] { Offset_Change(i); });
-    }
     QObject::connect(controls.ResetOffset, &QPushButton::clicked, controls.ResetOffset,
                      [this] { ResetOffset_Click(); });
-    QObject::connect(controls.SyncTrig, &QScrollBar::valueChanged, controls.SyncTrig, [this] { SyncTrig_Change(); });
     QObject::connect(controls.RefreshIt, &QPushButton::clicked, controls.RefreshIt, [this] { RefreshIt_Click(); });
     QObject::connect(controls.StartSlider1, &StartSlider::clicked, controls.StartSlider1,
                      [this] { StartSlider1_Click(); });
     // The window the slider may move over depends on the grid timing too.
     for (QRadioButton *timing : controls.picrate)
         QObject::connect(timing, &QRadioButton::toggled, timing, [this] { updateStartSliderRange(); });
+}
+
+DisplayPaths::~DisplayPaths()
+{
+    for (const QMetaObject::Connection &handler : m_handlers)
+        QObject::disconnect(handler);
 }
 
 void DisplayPaths::PathFunction_Click(int index)
@@ -103,8 +112,8 @@ void DisplayPaths::enterDigital()
 
 void DisplayPaths::leaveTwoMilliseconds()
 {
-    if (m_ui.picrate[5]->isChecked())
-        m_ui.picrate[4]->setChecked(true);
+    if (m_model.picrate() == 5)
+        m_model.setPicrate(4);
 }
 
 void DisplayPaths::updateStartSliderRange()
@@ -118,7 +127,7 @@ void DisplayPaths::updateStartSliderRange()
 
 void DisplayPaths::GridOn_Click()
 {
-    const bool shown = m_ui.GridOn->isChecked();
+    const bool shown = m_model.GridOn();
     for (int i = 0; i <= 10; ++i) {
         m_ui.Line1[i]->setVisible(shown);
         m_ui.Timing[i]->setVisible(shown);
@@ -127,18 +136,18 @@ void DisplayPaths::GridOn_Click()
 
 void DisplayPaths::WidthScroll_Change()
 {
-    m_ui.Label8->setText(QString::number(m_ui.WidthScroll->value()));
+    m_ui.Label8->setText(QString::number(m_model.WidthScroll()));
 }
 
 void DisplayPaths::WidthReset_Click()
 {
-    m_ui.WidthScroll->setValue(m_state.ScaleCalib[0]);
-    m_ui.Label8->setText(QString::number(m_ui.WidthScroll->value()));
+    m_model.setWidthScroll(m_state.ScaleCalib[0]);
+    m_ui.Label8->setText(QString::number(m_model.WidthScroll()));
 }
 
 void DisplayPaths::Offset_Change(int index)
 {
-    m_state.PCOffset[index] = m_ui.Offset[index]->value() - 128;
+    m_state.PCOffset[index] = m_model.Offset(index) - 128;
 }
 
 void DisplayPaths::ResetOffset_Click()
@@ -149,7 +158,7 @@ void DisplayPaths::ResetOffset_Click()
 
 void DisplayPaths::Sync_Click()
 {
-    setBackColour(m_ui.Sync, m_ui.Sync->isChecked() ? kSyncOnColour : kSyncOffColour);
+    setBackColour(m_ui.Sync, m_model.Sync() ? kSyncOnColour : kSyncOffColour);
 }
 
 void DisplayPaths::SyncDir_Click(int index)
@@ -165,7 +174,7 @@ void DisplayPaths::SyncChannel_Click(int index)
 
 void DisplayPaths::SyncTrig_Change()
 {
-    const double y = m_ui.SyncTrig->value() + 2;
+    const double y = m_model.SyncTrig() + 2;
     m_ui.Line3->setVisible(false);
     m_ui.Line3->setY1(y);
     m_ui.Line3->setY2(y);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QMetaObject>
+
+#include <array>
 #include <functional>
 
 struct AppState;
 struct MainControls;
+class TracoryModel;
 
 // What the path switch and the view controls call in other subsystems.
 struct DisplayPathServices
@@ -20,7 +24,10 @@ struct DisplayPathServices
 class DisplayPaths
 {
 public:
-    DisplayPaths(AppState &state, MainControls &controls, DisplayPathServices services);
+    DisplayPaths(TracoryModel &model, MainControls &controls, DisplayPathServices services);
+    ~DisplayPaths();
+    DisplayPaths(const DisplayPaths &) = delete;
+    DisplayPaths &operator=(const DisplayPaths &) = delete;
 
     void PathFunction_Click(int index);
     void GridOn_Click();
@@ -46,7 +53,9 @@ private:
     // "2ms" is only offered in the Digital path.
     void leaveTwoMilliseconds();
 
+    TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
     DisplayPathServices m_services;
+    std::array<QMetaObject::Connection, 5> m_handlers; // ended with this object
 };

@@ -1,6 +1,7 @@
 #include "app/colours.h"
 #include "app/maincontrols.h"
 #include "app/tracorymain.h"
+#include "display/displaypaths.h"
 #include "link/capturecontrol.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // The main window's controls and the model, each following the other.
 class ModelBinding : public ::testing::Test
@@ -231,4 +233,71 @@ TEST_F(ModelBinding, TheColoursAreShownFromTheModel)
         EXPECT_EQ(picture->backColour(), 0x00405060);
     EXPECT_EQ(ui().Line2->colour(), 0x00405060);
     EXPECT_EQ(ui().Line4->colour(), 0x00405060);
+}
+
+// The view handlers follow the model alone: each change below is made in the
+// model or by calling a handler, never on a control, and shows in what the
+// trace area draws.
+TEST_F(ModelBinding, TheViewHandlersDrawWhatTheModelHolds)
+{
+    DisplayPaths &paths = h.app->displayPaths();
+    QByteArray ramp(2048, '\0');
+    for (int p = 1; p <= ramp.size(); ++p)
+        ramp[p - 1] = char(p % 200);
+    state().ChanData[0] = ramp;
+    model().setChan(0, true);
+    model().setChan(1, false);
+    model().setSync(false);
+    model().setStartSlider1(0);
+    const auto firstHeights = [this] {
+        std::vector<double> heights;
+        for (const PictureBox::DrawnLine &line : ui().Picture1->drawnLines())
+            heights.push_back(ui().Picture1->twipsToUnits(line.to).y());
+        heights.resize(3);
+        return heights;
+    };
+
+    model().setOffset(0, 138);
+    EXPECT_EQ(state().PCOffset[0], 10);
+    paths.RefreshIt_Click();
+    EXPECT_EQ(firstHeights(), (std::vector<double>{1 + 10, 2 + 10, 3 + 10}));
+    model().setOffset(0, 120);
+    paths.RefreshIt_Click();
+    EXPECT_EQ(firstHeights(), (std::vector<double>{1 - 8, 2 - 8, 3 - 8}));
+
+    model().setWidthScroll(90);
+    EXPECT_EQ(ui().Label8->text(), QStringLiteral("90"));
+    paths.RefreshIt_Click();
+    EXPECT_EQ(ui().Picture1->scaleWidth(), state().PicRate * 90);
+    state().ScaleCalib[0] = 95;
+    paths.WidthReset_Click();
+    EXPECT_EQ(model().WidthScroll(), 95);
+    EXPECT_EQ(ui().WidthScroll->value(), 95);
+    EXPECT_EQ(ui().Label8->text(), QStringLiteral("95"));
+
+    for (const int level : {60, 201}) {
+        model().setSyncTrig(level);
+        EXPECT_EQ(ui().Line3->y1(), level + 2);
+        EXPECT_EQ(ui().Line3->y2(), level + 2);
+        EXPECT_TRUE(ui().Line3->isVisible());
+    }
+
+    for (const bool shown : {false, true}) {
+        model().setGridOn(shown);
+        for (int i = 0; i <= 10; ++i) {
+            EXPECT_EQ(ui().Line1[i]->isVisible(), shown) << i;
+            EXPECT_EQ(ui().Timing[i]->isVisible(), shown) << i;
+        }
+    }
+
+    model().setSync(true);
+    EXPECT_EQ(ui().Sync->property("backColour").toInt(), kSyncOnColour);
+    model().setSync(false);
+    EXPECT_EQ(ui().Sync->property("backColour").toInt(), kSyncOffColour);
+
+    // "2ms" is left for "1ms" when the Scope path is entered.
+    model().setPicrate(5);
+    paths.PathFunction_Click(0);
+    EXPECT_EQ(model().picrate(), 4);
+    EXPECT_TRUE(ui().picrate[4]->isChecked());
 }
