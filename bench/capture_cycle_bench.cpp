@@ -1,9 +1,9 @@
 // One capture cycle (the fetch of sixteen blocks and the scope drawing) of
 // the real window against the emulated unit, unpaced and paced at 115200
 // baud. Run: build/bench/capture_cycle_bench
-#include "app/tracorymain.h"
+#include "windows/main/tracorymain.h"
 #include "emulatorprocess.h"
-#include "link/capturecontrol.h"
+#include "windows/main/capturecontrol.h"
 #include "windowsupport.h"
 
 #include <QApplication>

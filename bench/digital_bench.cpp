@@ -8,10 +8,10 @@
 // Each runs on a worst case (pattern 0: every line toggling at every sample,
 // 16000 segments) and on a counter (pattern 1) such as the unit sends.
 // Run: build/bench/digital_bench
-#include "app/maincontrols.h"
-#include "app/tracorymain.h"
-#include "display/digitaldisplay.h"
-#include "display/digitaltrace.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
+#include "windows/main/digitaldisplay.h"
+#include "core/drawing/digitaltrace.h"
 #include "ui/picturebox.h"
 #include "ui/startslider.h"
 #include "windowsupport.h"

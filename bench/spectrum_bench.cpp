@@ -1,10 +1,10 @@
 // The spectrum of one capture: the transform and magnitudes alone, and the
 // whole Analysis with its drawing into the real spectrum area of the main
 // window. Run: build/bench/spectrum_bench
-#include "app/maincontrols.h"
-#include "app/tracorymain.h"
-#include "display/spectrum.h"
-#include "display/spectrumdisplay.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
+#include "core/drawing/spectrum.h"
+#include "windows/main/spectrumdisplay.h"
 #include "ui/picturebox.h"
 #include "windowsupport.h"
 

@@ -5,8 +5,8 @@
 // The input's head chooses the kind and the file's length; the rest, repeated, fills it, so that
 // short inputs make files of every size up to and past what a recording holds.
 
-#include "files/capturefile.h"
-#include "files/captureloading.h"
+#include "core/files/capturefile.h"
+#include "windows/browser/captureloading.h"
 #include "fuzzsupport.h"
 
 namespace {

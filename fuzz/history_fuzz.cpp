@@ -4,9 +4,9 @@
 // sorts it, drops repeats and renumbers it without losing or making up a folder; and the file
 // written from the tidied list reads back as that list.
 
-#include "app/appstate.h"
-#include "app/textfile.h"
-#include "files/history.h"
+#include "core/model/appstate.h"
+#include "core/files/textfile.h"
+#include "core/files/history.h"
 #include "fuzzsupport.h"
 
 #include <QFile>

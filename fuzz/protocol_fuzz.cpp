@@ -5,7 +5,7 @@
 // input as on a real line, so a long reply runs on into the next read; the port may also fail
 // after any number of bytes sent.
 
-#include "link/protocol.h"
+#include "core/unit/protocol.h"
 #include "fuzzsupport.h"
 #include "scriptedserial.h"
 

@@ -1,8 +1,8 @@
 // The settings file as start-up reads it, from any bytes: what the reader makes of it, the writer
 // writes, and the reader takes that back exactly, whatever values were in force before.
 
-#include "app/settingsfile.h"
-#include "app/textfile.h"
+#include "core/files/settingsfile.h"
+#include "core/files/textfile.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // reader reads in (1 to 256 bytes, or the program's own), so that line ends, CR LF pairs among
 // them, fall on the pieces' edges in every way.
 
-#include "app/textfile.h"
+#include "core/files/textfile.h"
 #include "fuzzsupport.h"
 
 #include <algorithm>

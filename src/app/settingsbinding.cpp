@@ -1,9 +1,9 @@
 #include "app/settingsbinding.h"
 
-#include "app/appstate.h"
-#include "app/maincontrols.h"
-#include "app/tracorymodel.h"
-#include "toolbox/tracorytoolbox.h"
+#include "core/model/appstate.h"
+#include "windows/main/maincontrols.h"
+#include "core/model/tracorymodel.h"
+#include "windows/toolbox/tracorytoolbox.h"
 #include "ui/formbuilder.h"
 
 #include <QLabel>

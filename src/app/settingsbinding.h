@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingsinforce.h"
+#include "core/model/settingsinforce.h"
 
 struct MainControls;
 class TracoryModel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/failure.h"
+#include "core/failures/failure.h"
 #include "app/tracory.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/appstate.h"
-#include "app/failure.h"
-#include "app/openfiles.h"
-#include "app/tracorymodel.h"
-#include "files/browserservices.h"
-#include "toolbox/toolboxservices.h"
+#include "core/model/appstate.h"
+#include "core/failures/failure.h"
+#include "core/files/openfiles.h"
+#include "core/model/tracorymodel.h"
+#include "core/files/browserservices.h"
+#include "core/model/toolboxservices.h"
 #include "ui/twips.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/colours.h"
+#include "core/model/colours.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "ui/drivelist.h"
 
-#include "files/volumes.h"
+#include "core/files/volumes.h"
 
 #include <QDir>
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/colours.h"
+#include "core/model/colours.h"
 #include "ui/linecontrol.h"
 #include "ui/zoomaware.h"
 

@@ -1,6 +1,6 @@
 #include "ui/textviewer.h"
 
-#include "app/textfile.h"
+#include "core/files/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "scriptedserial.h"
-#include "toolbox/baudchange.h"
+#include "core/unit/baudchange.h"
 
 #include <gtest/gtest.h>
 

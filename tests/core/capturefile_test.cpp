@@ -1,5 +1,5 @@
 #include "coresupport.h"
-#include "files/capturefile.h"
+#include "core/files/capturefile.h"
 
 #include <QDir>
 #include <QLocale>

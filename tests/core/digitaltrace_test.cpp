@@ -1,4 +1,4 @@
-#include "display/digitaltrace.h"
+#include "core/drawing/digitaltrace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/appstate.h"
-#include "app/erroradvice.h"
-#include "app/failure.h"
+#include "core/model/appstate.h"
+#include "core/failures/erroradvice.h"
+#include "core/failures/failure.h"
 
 #include <gtest/gtest.h>
 

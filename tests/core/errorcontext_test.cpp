@@ -1,5 +1,5 @@
-#include "app/appstate.h"
-#include "app/errorcontextscope.h"
+#include "core/model/appstate.h"
+#include "core/failures/errorcontextscope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "filechecks.h"
 
-#include "app/settingsfile.h"
-#include "files/capturefile.h"
+#include "core/files/settingsfile.h"
+#include "core/files/capturefile.h"
 #include "coresupport.h"
 
 #include <QSet>

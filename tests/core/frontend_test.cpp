@@ -1,4 +1,4 @@
-#include "link/frontend.h"
+#include "core/unit/frontend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/appstate.h"
-#include "app/textfile.h"
+#include "core/model/appstate.h"
+#include "core/files/textfile.h"
 #include "coresupport.h"
-#include "files/history.h"
+#include "core/files/history.h"
 
 #include <QFile>
 #include <QRandomGenerator>

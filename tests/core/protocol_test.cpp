@@ -1,4 +1,4 @@
-#include "link/protocol.h"
+#include "core/unit/protocol.h"
 #include "scriptedserial.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "coresupport.h"
-#include "display/scopetrace.h"
+#include "core/drawing/scopetrace.h"
 
 #include <gtest/gtest.h>
 

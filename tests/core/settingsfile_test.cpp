@@ -1,5 +1,5 @@
-#include "app/settingsfile.h"
-#include "app/textfile.h"
+#include "core/files/settingsfile.h"
+#include "core/files/textfile.h"
 #include "coresupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "coresupport.h"
-#include "display/spectrum.h"
+#include "core/drawing/spectrum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/textfile.h"
+#include "core/files/textfile.h"
 #include "coresupport.h"
 
 #include <QDir>

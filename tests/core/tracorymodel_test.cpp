@@ -1,5 +1,5 @@
-#include "app/settingsinforce.h"
-#include "app/tracorymodel.h"
+#include "core/model/settingsinforce.h"
+#include "core/model/tracorymodel.h"
 
 #include <gtest/gtest.h>
 

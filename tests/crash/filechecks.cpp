@@ -1,8 +1,8 @@
 #include "filechecks.h"
 
-#include "app/settingsfile.h"
-#include "app/textfile.h"
-#include "files/capturefile.h"
+#include "core/files/settingsfile.h"
+#include "core/files/textfile.h"
+#include "core/files/capturefile.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 #include "emulatorprocess.h"
-#include "link/capturecontrol.h"
+#include "windows/main/capturecontrol.h"
 #include "windowsupport.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "files/tracorydir.h"
+#include "windows/browser/tracorydir.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
 #include "windowsupport.h"

@@ -1,6 +1,6 @@
-#include "app/tracorymain.h"
+#include "windows/main/tracorymain.h"
 #include "emulatorprocess.h"
-#include "link/capturecontrol.h"
+#include "windows/main/capturecontrol.h"
 #include "windowsupport.h"
 
 #include <QApplication>

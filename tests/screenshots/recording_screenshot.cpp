@@ -1,6 +1,6 @@
-#include "app/maincontrols.h"
-#include "app/tracorymain.h"
-#include "files/tracorydir.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
+#include "windows/browser/tracorydir.h"
 #include "ui/folderlist.h"
 #include "windowsupport.h"
 

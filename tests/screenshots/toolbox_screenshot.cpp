@@ -1,6 +1,6 @@
-#include "app/tracorymain.h"
+#include "windows/main/tracorymain.h"
 #include "scriptedserial.h"
-#include "toolbox/tracorytoolbox.h"
+#include "windows/toolbox/tracorytoolbox.h"
 #include "windowsupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "coresupport.h"
 
-#include "app/textfile.h"
+#include "core/files/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/volumes.h"
+#include "core/files/volumes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/clock.h"
+#include "core/files/clock.h"
 
 #include <QDateTime>
 

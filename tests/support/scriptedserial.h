@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/halvoserial.h"
+#include "core/unit/halvoserial.h"
 
 #include <QByteArray>
 #include <QStringList>

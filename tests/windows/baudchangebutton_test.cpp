@@ -1,10 +1,10 @@
-#include "app/settingsfile.h"
+#include "core/files/settingsfile.h"
 #include "app/startup.h"
-#include "app/textfile.h"
-#include "app/tracorymain.h"
-#include "link/capturecontrol.h"
+#include "core/files/textfile.h"
+#include "windows/main/tracorymain.h"
+#include "windows/main/capturecontrol.h"
 #include "scriptedserial.h"
-#include "toolbox/tracorytoolbox.h"
+#include "windows/toolbox/tracorytoolbox.h"
 #include "windowsupport.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "app/maincontrols.h"
-#include "app/openfiles.h"
-#include "app/tracorymain.h"
-#include "app/tracoryshowerror.h"
-#include "files/capturefile.h"
-#include "link/capturecontrol.h"
+#include "windows/main/maincontrols.h"
+#include "core/files/openfiles.h"
+#include "windows/main/tracorymain.h"
+#include "windows/main/tracoryshowerror.h"
+#include "core/files/capturefile.h"
+#include "windows/main/capturecontrol.h"
 #include "scriptedserial.h"
-#include "toolbox/tracorytoolbox.h"
+#include "windows/toolbox/tracorytoolbox.h"
 #include "windowsupport.h"
 
 #include <QComboBox>

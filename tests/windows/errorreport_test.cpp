@@ -1,7 +1,7 @@
-#include "app/appstate.h"
-#include "app/failure.h"
-#include "app/openfiles.h"
-#include "app/tracoryshowerror.h"
+#include "core/model/appstate.h"
+#include "core/failures/failure.h"
+#include "core/files/openfiles.h"
+#include "windows/main/tracoryshowerror.h"
 #include "windowsupport.h"
 
 #include <QFile>

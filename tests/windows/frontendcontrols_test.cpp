@@ -1,6 +1,6 @@
-#include "app/maincontrols.h"
-#include "app/tracorymain.h"
-#include "link/frontendcontrols.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
+#include "windows/main/frontendcontrols.h"
 #include "windowsupport.h"
 
 #include <QCheckBox>

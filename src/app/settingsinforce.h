@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/settingsfile.h"
-
-class TracoryModel;
-
-// The settings in force, all from the model: the state, with the coupling
-// and attenuator ticks and the two spectrum caption texts.
-SettingsRecord settingsInForce(const TracoryModel &model);

@@ -1,0 +1,249 @@
+#include "core/files/capturefile.h"
+
+#include "core/files/textfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <variant>
+
+namespace {
+
+// Misuse of a recording file by its caller, in the numbering of the other
+// failures, so that it reaches the user like any other.
+Failure noFileOpen()
+{
+    return {FailureNumber::kBadFileName, QStringLiteral("Bad file name or number")};
+}
+
+Failure wrongCaptureSize()
+{
+    return {FailureNumber::kInvalidCall, QStringLiteral("Invalid procedure call or argument")};
+}
+
+QString twoDigits(int value)
+{
+    // arg() of a number ignores the locale, so the digits stay ASCII.
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+MaybeFailure openForReading(QFile &file)
+{
+    if (auto refused = refuseNonRegularFile(file.fileName()))
+        return refused;
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return fileFailure(errno, file.fileName());
+    return std::nullopt;
+}
+
+// Reads exactly `count` bytes, or fewer at the end of the file; a failure of
+// the device itself is set in `failure`.
+QByteArray readUpTo(QFile &file, qint64 count, MaybeFailure &failure)
+{
+    errno = 0;
+    QByteArray bytes = file.read(count);
+    if (bytes.size() < count && file.error() != QFileDevice::NoError)
+        failure = fileFailure(errno, file.fileName());
+    return bytes;
+}
+
+// Cuts an open file back to its whole records; the bytes kept, or a failure.
+std::variant<qint64, Failure> cutToWholeRecords(QFile &file)
+{
+    const qint64 length = file.size();
+    const qint64 whole = length - length % kRecordBytes;
+    if (whole == length)
+        return whole;
+    errno = 0;
+    if (file.resize(whole))
+        return whole;
+    return fileFailure(errno, file.fileName());
+}
+
+} // namespace
+
+QString recordingFileName(const QDateTime &when, int mode)
+{
+    const QDate date = when.date();
+    const QTime time = when.time();
+    const int year = ((date.year() % 100) + 100) % 100;
+    return (mode == 2 ? QStringLiteral("D") : QStringLiteral("S")) + twoDigits(date.month())
+           + twoDigits(date.day()) + twoDigits(year) + twoDigits(time.hour()) + twoDigits(time.minute())
+           + twoDigits(time.second()) + QStringLiteral("B.TRX");
+}
+
+qint64 dataByteCount(qint64 fileLength)
+{
+    const qint64 count = fileLength - 2;
+    return count < 4 ? 0 : count;
+}
+
+bool isLoadable(qint64 dataByteCount)
+{
+    return dataByteCount >= kLoadableDataBytes;
+}
+
+CaptureKind captureKindOfPath(const QString &fullPath)
+{
+    const QString ending = fullPath.right(4).toUpper();
+    if (ending == QLatin1String(".TRX"))
+        return CaptureKind::Recording;
+    if (ending == QLatin1String(".QSM"))
+        return CaptureKind::Simulation;
+    return CaptureKind::Other;
+}
+
+FileMeasure measureCaptureFile(const QString &path)
+{
+    FileMeasure measure;
+    // Opened rather than only looked up, so that a file the loader could not
+    // read is reported while it is being examined.
+    QFile file(path);
+    measure.failure = openForReading(file);
+    if (measure.failure)
+        return measure;
+    measure.dataBytes = dataByteCount(file.size());
+    measure.loadable = isLoadable(measure.dataBytes);
+    return measure;
+}
+
+MaybeFailure checkRecordingPlace(const QString &path)
+{
+    if (auto refused = refuseNonRegularFile(path))
+        return refused;
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isWritable() ? MaybeFailure() : failureOf(FailureNumber::kPermissionDenied);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return failureOf(FailureNumber::kPathNotFound);
+    if (!folder.isWritable())
+        return failureOf(FailureNumber::kPermissionDenied);
+    return std::nullopt;
+}
+
+MaybeFailure RecordingFile::open(const QString &path)
+{
+    close();
+    m_keptBytes = 0;
+    m_recordCount = 0;
+    m_file.setFileName(path);
+    // A pipe in the place of the file would block the open until a reader came.
+    if (auto refused = refuseNonRegularFile(path))
+        return refused;
+    errno = 0;
+    // Unbuffered: each record reaches the system in the one write() that
+    // append() makes, so a failure is seen at once and a crash leaves at most
+    // the last record incomplete. Append: an earlier run's records stay.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return fileFailure(errno, path);
+    // A torn record would shift every record appended after it.
+    const auto kept = cutToWholeRecords(m_file);
+    if (const qint64 *bytes = std::get_if<qint64>(&kept)) {
+        m_keptBytes = *bytes;
+        return std::nullopt;
+    }
+    m_file.close();
+    return std::get<Failure>(kept);
+}
+
+bool isRecordingFileName(const QString &name)
+{
+    static const QRegularExpression kName(QStringLiteral("^[SD][0-9]{12}B\\.TRX$"));
+    return kName.match(name).hasMatch();
+}
+
+QStringList mendTornRecordings(const QString &folder)
+{
+    QStringList mended;
+    // Unsorted and filtered by name before anything is looked up, so that a
+    // folder of many recordings costs little more than reading its names.
+    QDirIterator files(folder, QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        if (!isRecordingFileName(files.fileName()))
+            continue;
+        const QFileInfo info = files.fileInfo();
+        if (info.size() % kRecordBytes == 0)
+            continue;
+        QFile file(info.filePath());
+        if (refuseNonRegularFile(file.fileName()) || !file.open(QIODevice::ReadWrite))
+            continue; // a file that cannot be written stays as it is; loading reads its whole records
+        if (std::holds_alternative<qint64>(cutToWholeRecords(file)))
+            mended.append(info.fileName());
+    }
+    mended.sort();
+    return mended;
+}
+
+MaybeFailure RecordingFile::append(const QByteArray &capture)
+{
+    if (!m_file.isOpen())
+        return noFileOpen();
+    // A partial capture would shift every later record; refuse it whole.
+    if (capture.size() != kCaptureBytes)
+        return wrongCaptureSize();
+
+    QByteArray record = capture;
+    record.append("\r\n", 2);
+    errno = 0;
+    const qint64 written = m_file.write(record);
+    if (written == kRecordBytes) {
+        ++m_recordCount;
+        return std::nullopt;
+    }
+    // A write that falls short without a reason is a full disk in practice.
+    const int savedErrno = errno != 0 ? errno : ENOSPC;
+    const Failure failure = fileFailure(savedErrno, m_file.fileName());
+    m_file.resize(m_keptBytes + m_recordCount * kRecordBytes);
+    m_file.close();
+    return failure;
+}
+
+void RecordingFile::close()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+RecordingBlocks readRecordingBlocks(const QString &path, int maxBlocks)
+{
+    RecordingBlocks result;
+    QFile file(path);
+    result.failure = openForReading(file);
+    if (result.failure)
+        return result;
+    result.blocks.reserve(static_cast<std::size_t>(std::clamp(maxBlocks, 0, kChannelBuffers)));
+    while (static_cast<int>(result.blocks.size()) < maxBlocks) {
+        QByteArray block = readUpTo(file, kRecordingBlockBytes, result.failure);
+        if (block.size() < kRecordingBlockBytes)
+            break;
+        result.blocks.push_back(std::move(block));
+    }
+    return result;
+}
+
+SimulationSamples readSimulationSamples(const QString &path)
+{
+    SimulationSamples result;
+    QFile file(path);
+    result.failure = openForReading(file);
+    if (result.failure)
+        return result;
+    const QByteArray bytes = readUpTo(file, kSimulationBytes, result.failure);
+    if (result.failure)
+        return result;
+    if (bytes.size() < kSimulationBytes) {
+        result.failure = failureOf(FailureNumber::kPastEndOfFile);
+        return result;
+    }
+    result.samples.resize(kSimulationSamples);
+    for (int k = 0; k < kSimulationSamples; ++k)
+        result.samples[k] = bytes[kSimulationHeaderBytes + 2 * k + 1];
+    return result;
+}

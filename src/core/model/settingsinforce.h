@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/files/settingsfile.h"
+
+class TracoryModel;
+
+// The settings in force, all from the model: the state, with the coupling
+// and attenuator ticks and the two spectrum caption texts.
+SettingsRecord settingsInForce(const TracoryModel &model);

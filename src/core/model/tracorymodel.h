@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/model/appstate.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The program's state in one observable place: the program-wide variables,
+// and the values that the main window's controls show. Each setter emits its
+// change signal only when the value really changes, so that a view which
+// follows the signal and also writes the value back never loops.
+//
+// The variables are still handed out as a plain record while the windows
+// move over to the model. SaveFlag, SyncChan, ChanColour and ScreenColour
+// are fields of that record with setters here: a write to the field itself
+// tells no view, so every writer that a view depends on uses the setter.
+class TracoryModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TracoryModel(QObject *parent = nullptr);
+
+    AppState &state() { return m_state; }
+    const AppState &state() const { return m_state; }
+
+    // The coupling boxes: ticked is DC coupled.
+    bool AC(int channel) const { return m_AC[channel]; }
+    void setAC(int channel, bool ticked);
+    // The attenuator boxes: ticked divides the input by 10.
+    bool ATN(int channel) const { return m_ATN[channel]; }
+    void setATN(int channel, bool ticked);
+    // The gain option selected per channel, 0 ("x10") to 6 ("/10"); -1 none.
+    int gainStep(int channel) const { return m_gainStep[channel]; }
+    void setGainStep(int channel, int step);
+    // The bias option selected per channel, 0 ("+5V") or 1 ("+/-5V"); -1 none.
+    int biasRange(int channel) const { return m_biasRange[channel]; }
+    void setBiasRange(int channel, int range);
+    // The channel boxes: the channel is shown.
+    bool Chan(int channel) const { return m_Chan[channel]; }
+    void setChan(int channel, bool ticked);
+
+    // A capture is running: Start sets it, Stop clears it.
+    bool capturing() const { return m_capturing; }
+    void setCapturing(bool running);
+
+    // Save Mode: 1 records each capture to file.
+    int SaveFlag() const { return m_state.SaveFlag; }
+    void setSaveFlag(int flag);
+
+    // The two spectrum scale texts, kept in the settings file.
+    QString Text1() const { return m_Text1; }
+    void setText1(const QString &text);
+    QString Text4() const { return m_Text4; }
+    void setText4(const QString &text);
+
+    // ChanColour: trace colours of channel 1 (0) and 2 (1), and the screen
+    // colour kept in the settings (2); 0x00BBGGRR.
+    std::int32_t ChanColour(int index) const { return m_state.ChanColour[index]; }
+    void setChanColour(int index, std::int32_t colour);
+    // ScreenColour: the background in force for the trace pictures.
+    std::int32_t ScreenColour() const { return m_state.ScreenColour; }
+    void setScreenColour(std::int32_t colour);
+
+    // The view controls of the trace area.
+    // Sync: the trigger search is on.
+    bool Sync() const { return m_Sync; }
+    void setSync(bool on);
+    // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-"); -1 none.
+    int SyncDir() const { return m_SyncDir; }
+    void setSyncDir(int edge);
+    // SyncChan: the channel the trigger search uses, the SyncChannel option.
+    int SyncChan() const { return m_state.SyncChan; }
+    void setSyncChan(int channel);
+    // SyncTrig: the trigger level slider.
+    int SyncTrig() const { return m_SyncTrig; }
+    void setSyncTrig(int level);
+    // Offset: the vertical offset slider per channel (128 is no offset).
+    int Offset(int channel) const { return m_Offset[channel]; }
+    void setOffset(int channel, int position);
+    // WidthScroll: the width slider.
+    int WidthScroll() const { return m_WidthScroll; }
+    void setWidthScroll(int position);
+    // StartSlider1: the start position of the plotted window.
+    int StartSlider1() const { return m_StartSlider1; }
+    void setStartSlider1(int position);
+    // PeakOn: the readings are written.
+    bool PeakOn() const { return m_PeakOn; }
+    void setPeakOn(bool on);
+    // GridOn: the grid is shown.
+    bool GridOn() const { return m_GridOn; }
+    void setGridOn(bool on);
+    // picrate: the grid timing option, 0 ("50us") to 5 ("2ms"); -1 none.
+    int picrate() const { return m_picrate; }
+    void setPicrate(int option);
+
+Q_SIGNALS:
+    void ACChanged(int channel, bool ticked);
+    void ATNChanged(int channel, bool ticked);
+    void gainStepChanged(int channel, int step);
+    void biasRangeChanged(int channel, int range);
+    void ChanChanged(int channel, bool ticked);
+    void capturingChanged(bool running);
+    void SaveFlagChanged(int flag);
+    void Text1Changed(const QString &text);
+    void Text4Changed(const QString &text);
+    void ChanColourChanged(int index, std::int32_t colour);
+    void ScreenColourChanged(std::int32_t colour);
+    void SyncChanged(bool on);
+    void SyncDirChanged(int edge);
+    void SyncChanChanged(int channel);
+    void SyncTrigChanged(int level);
+    void OffsetChanged(int channel, int position);
+    void WidthScrollChanged(int position);
+    void StartSlider1Changed(int position);
+    void PeakOnChanged(bool on);
+    void GridOnChanged(bool on);
+    void picrateChanged(int option);
+
+private:
+    AppState m_state;
+    std::array<bool, 2> m_AC{};
+    std::array<bool, 2> m_ATN{};
+    std::array<int, 2> m_gainStep{-1, -1};
+    std::array<int, 2> m_biasRange{-1, -1};
+    std::array<bool, 2> m_Chan{};
+    bool m_capturing = false;
+    QString m_Text1;
+    QString m_Text4;
+    bool m_Sync = false;
+    int m_SyncDir = -1;
+    int m_SyncTrig = 0;
+    std::array<int, 2> m_Offset{};
+    int m_WidthScroll = 0;
+    int m_StartSlider1 = 0;
+    bool m_PeakOn = false;
+    bool m_GridOn = false;
+    int m_picrate = -1;
+};

@@ -1,0 +1,9 @@
+#include "core/unit/gridtiming.h"
+
+#include <array>
+
+int picRateForOption(int option)
+{
+    static constexpr std::array<int, kGridTimingOptions> kPicRate{1, 2, 5, 10, 20, 50};
+    return option >= 0 && option < kGridTimingOptions ? kPicRate[option] : 0;
+}

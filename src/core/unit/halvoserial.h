@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/failures/failure.h"
+#include "core/unit/unitspeeds.h" // any other speed leaves the line speed as it was
+
+#include <QByteArray>
+#include <QString>
+
+// The serial control that all traffic with the unit goes through. Settings
+// are plain fields that stay in force until set again; the operations act on
+// the port. Reads block against one deadline on the calling thread.
+class HalvoSerial
+{
+public:
+    virtual ~HalvoSerial() = default;
+
+    // One ReadTimeLimit unit.
+    static constexpr int kTimeUnitMs = 100;
+
+    int PortNumber = 1;       // 1 = Com1, 2 = Com2
+    double LineSpeed = 9600;  // baud
+    int DataBits = 8;
+    int ReadCount = 1;        // a read returns at most this many bytes
+    int ReadTimeLimit = 10;   // units a read waits at most
+    int Preset = 0;           // the settings below change nothing observable here
+    int LineOptionA = 0;
+    int LineOptionB = 0;
+    bool LineSwitch = false;
+    bool BlockRead = false;
+
+    // Opens (true) or closes (false) the port named by PortNumber. Opening
+    // fails with a description naming the port and its device.
+    virtual MaybeFailure setPortOpen(bool open) = 0;
+    virtual bool isPortOpen() const = 0;
+
+    // Later reads return no byte received before this.
+    virtual void ClearInput() = 0;
+    // The bytes go out in order.
+    virtual void SendText(const QByteArray &bytes) = 0;
+    // The received bytes (zero bytes kept) once ReadCount have come or the
+    // time limit has passed: fewer, or none, when the limit ran out.
+    virtual QByteArray ReadText() = 0;
+
+    // Set once the port has failed under the program (the device went away):
+    // the port is closed then, and every later send and read does nothing.
+    virtual MaybeFailure linkFailure() const = 0;
+
+    // The device a port number stands for, for messages.
+    virtual QString deviceOf(int portNumber) const = 0;
+};
+
+// The device behind port n: a file or link named COMn in the given folder
+// (by its absolute path), else the platform's n-th serial port.
+QString portDevicePath(int portNumber, const QString &folder);
+
+// "Com2", as the user knows the port.
+QString portName(int portNumber);
+
+// The port failed under the program (a hang-up, an adapter pulled out).
+// deviceError is what the device itself said, empty when it said nothing.
+Failure linkLostFailure(int portNumber, const QString &device, const QString &deviceError);

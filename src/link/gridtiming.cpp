@@ -1,9 +1,0 @@
-#include "link/gridtiming.h"
-
-#include <array>
-
-int picRateForOption(int option)
-{
-    static constexpr std::array<int, kGridTimingOptions> kPicRate{1, 2, 5, 10, 20, 50};
-    return option >= 0 && option < kGridTimingOptions ? kPicRate[option] : 0;
-}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/files/browserservices.h"
+#include "windows/browser/captureloading.h"
+
+#include <QWidget>
+
+class DesignSurface;
+class DriveList;
+class FileList;
+class FolderList;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SharedZoom;
+class ShapeControl;
+class SortedComboBox;
+class Volumes;
+struct AppState;
+
+// The file browser window: drives, folders, capture files and the history of
+// folders. Created hidden at start-up and shown without blocking the main
+// window by DirRoute_Click; a double-click on a file loads it and closes the
+// browser, EXIT closes it without loading.
+//
+// The handlers of the lists run whenever a list's value really changes,
+// from code as from the user, so start-up moves the browser with
+// Drive1->setDrive(), Dir1->setPath() and Combo1->addSorted() alone.
+class TracoryDir : public QWidget
+{
+    Q_OBJECT
+public:
+    TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services,
+               QWidget *parent = nullptr);
+
+    // The main window's DIR button.
+    void DirRoute_Click();
+
+    // Refreshes the labels and the file list.
+    void dirshow();
+
+    void Drive1_Change();
+    void Dir1_Change();
+    void Combo1_Click(const QString &chosen);
+    void File1_Click(const QString &name);
+    void File1_dblClick(const QString &name);
+    void Text1_DblClick();
+    void Notes_Click();
+    void Quit_Click();
+
+    const LoadedFileSlots &loadedFile() const { return m_slots; }
+    QString fileFilter() const { return FileFilter; }
+    QString selectedPath() const { return SelectedPath; }
+
+    SortedComboBox *Combo1 = nullptr; // history of folders
+    QLabel *Label14 = nullptr;
+    QCheckBox *FilterBox = nullptr;
+    QLineEdit *Text2 = nullptr;       // name filter text
+    QPushButton *RefreshA = nullptr;
+    QLabel *Defaultharddrive = nullptr;
+    DriveList *Drive1 = nullptr;
+    QPushButton *Notes = nullptr;
+    FileList *File1 = nullptr;
+    FolderList *Dir1 = nullptr;
+    QLabel *Label19 = nullptr;
+    QLabel *Label20 = nullptr;        // extension of the file pattern
+    ShapeControl *Shape3 = nullptr;
+    QPushButton *Quit = nullptr;
+    QLineEdit *Text1 = nullptr;       // name of the selected file
+    QLabel *Label2 = nullptr;         // data byte count or size warning; never shown
+    QLabel *Label21 = nullptr;        // date, time and size of the file last clicked
+    QLabel *Label1 = nullptr;         // source line of the file last clicked
+    QLabel *Label13 = nullptr;
+    QLabel *Label12 = nullptr;
+    ShapeControl *Shape1 = nullptr;
+
+    DesignSurface &surface() { return *m_surface; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void bindControls();
+    void wire();
+    // dirshow's steps; a failure stops them where it happens.
+    MaybeFailure showDirectory();
+    // The path of a listed file: the list's folder and the name, in the
+    // platform's path form.
+    QString listedPath(const QString &name) const;
+    bool onDefaultDrive(const QString &path) const;
+    // The history add rule for a folder, shown in Combo1.
+    void addToHistory(const QString &folder);
+    // EXIT's history step: sorted, de-duplicated, written and shown again.
+    void writeHistory();
+    void report(const Failure &failure);
+
+    AppState &m_state;
+    const Volumes &m_volumes;
+    BrowserServices m_services;
+    DesignSurface *m_surface = nullptr;
+    LoadedFileSlots m_slots;
+    QString FileFilter;
+    QString SelectedPath;
+};

@@ -1,0 +1,64 @@
+#include "windows/main/spectrumdisplay.h"
+
+#include "core/model/appstate.h"
+#include "core/model/colours.h"
+#include "windows/main/maincontrols.h"
+#include "core/model/tracorymodel.h"
+#include "ui/linecontrol.h"
+#include "ui/picturebox.h"
+
+
+#include <algorithm>
+
+SpectrumDisplay::SpectrumDisplay(TracoryModel &model, MainControls &controls)
+    : m_model(model), m_state(model.state()), m_ui(controls)
+{
+}
+
+void SpectrumDisplay::SetupFFT()
+{
+    m_tables = makeFFTTables();
+    m_state.FFTSize = m_tables.FFTSize;
+    m_state.Mode = 0;
+}
+
+void SpectrumDisplay::drawTicks()
+{
+    // The strip is never cleared, and a tick drawn again lands exactly on
+    // itself: drawing only the ticks the strip does not hold yet keeps the
+    // picture as it is and its store free of copies, however often the path
+    // switch and the capture cycle redraw them.
+    PictureBox &strip = *m_ui.Picture5;
+    for (const double x : spectrumTickPositions()) {
+        const QPointF from = strip.unitsToTwips({x, 0});
+        const QPointF to = strip.unitsToTwips({x, kSpecTickLength});
+        const auto &drawn = strip.drawnLines();
+        const bool held = std::any_of(drawn.begin(), drawn.end(), [&](const PictureBox::DrawnLine &d) {
+            return !d.isPoint && d.colour == kSpectrumTickColour && d.from == from && d.to == to;
+        });
+        if (!held)
+            strip.line(x, 0, x, kSpecTickLength, kSpectrumTickColour);
+    }
+}
+
+void SpectrumDisplay::Analysis()
+{
+    drawTicks();
+    m_state.FFTSize = kFFTSize;
+    fillSpecInput(m_state.ChanData[0], m_state.SpecInput);
+    computeSpectrum(m_tables, m_state.SpecInput, m_work);
+    const SpectrumPicture picture = spectrumPicture(m_tables, m_work.FFTMag, m_model.WidthScroll());
+
+    PictureBox &area = *m_ui.Picture3;
+    area.setScaleHeight(picture.range.H);
+    area.setScaleWidth(picture.scaleWidth);
+    m_ui.Line4->setColour(m_state.ScreenColour);
+    m_ui.Line4->setWidth(1);
+    area.cls();
+    for (const QLineF &segment : picture.segments)
+        area.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), m_state.ChanColour[0]);
+    // The marker follows the polyline bin by bin; only where it ends shows,
+    // so it is moved once, after the drawing.
+    m_ui.Line4->setX1(picture.markerX);
+    m_ui.Line4->setX2(picture.markerX);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/model/toolboxservices.h"
+
+#include <QWidget>
+
+#include <array>
+
+class DesignSurface;
+class PictureBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class SharedZoom;
+struct AppState;
+
+// The tool box window: trace and screen colours, bias and gain calibration
+// sent to the unit, the COM port, the serial speed and the unit's own baud
+// rate. Created hidden at start-up; open() shows it without blocking the main
+// window. Closing it (Exit or the window's own close) emits closed(): the
+// window is then finished with, and the next opening builds a new one.
+class TracoryToolBox : public QWidget
+{
+    Q_OBJECT
+public:
+    TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxServices services, QWidget *parent = nullptr);
+
+    // The opening: paints the colour targets, refills the speed list, hides
+    // the baud result, selects channel 1 and shows the window.
+    void open();
+
+    // The speed text shows Baudrate, as the opening sets it.
+    void showSpeed();
+
+    // The entries of the speed list, in their order.
+    static const std::array<QString, 5> &speedEntries();
+
+    const ToolBoxState &variables() const { return *m_vars; }
+
+    // Panel choice: "Colour", "Bias", "Gain".
+    std::array<QRadioButton *, 3> Option1{};
+
+    // Colour panel
+    QWidget *Frame1 = nullptr;
+    std::array<PictureBox *, 48> Colour{};       // the palette: bordered squares, clicked
+    std::array<QPushButton *, 3> chancol{};      // colour targets: channel 1, channel 2, screen
+    std::array<QLabel *, 3> Label2{};            // their labels, Label2(0), Label2(1) and Label2(7)
+
+    // Bias panel
+    QWidget *Frame2 = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    std::array<QRadioButton *, 2> Option2{};     // "+5V", "+/-5V"
+    QLabel *Label3 = nullptr;                    // slider value
+    QPushButton *SendPIC = nullptr;
+    QLabel *OK = nullptr;
+
+    // Gain panel
+    QWidget *Frame3 = nullptr;
+    QScrollBar *VScroll2 = nullptr;
+    std::array<QRadioButton *, 7> Gain1{};       // "x10" ... "/10"
+    QLabel *Label8 = nullptr;                    // slider value
+    QPushButton *SendPIC2 = nullptr;
+    QLabel *Ok2 = nullptr;
+
+    // Below the panels
+    std::array<QRadioButton *, 2> Port{};        // "Com1", "Com2"
+    QComboBox *Combo1 = nullptr;                 // serial speed
+    QPushButton *ChangeBaud = nullptr;
+    QLabel *Label9 = nullptr;                    // result of the unit's baud change
+    QPushButton *Exit = nullptr;
+
+Q_SIGNALS:
+    // The window has been closed and is to be discarded.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void bindControls();
+    void wireControls();
+    void showWidth();
+    bool targetIsChannel() const;
+    void hideOkLabels();
+    void enableCalibration();
+
+    void Option1_Click(int index);
+    void ChanCol_Click(int index);
+    void Colour_Click(int index);
+    void Option2_Click(int index);
+    void VScroll1_Change(int position);
+    void Gain1_Click(int index);
+    void VScroll2_Change(int position);
+    void SendPIC_Click();
+    void Port_Click(int index);
+    void Combo1_Click();
+    void ChangeBaud_Click();
+    void Exit_Click();
+
+    // The port a running capture holds; 0 when none runs.
+    int capturePort() const;
+
+    AppState &m_state;
+    ToolBoxServices m_services;
+    ToolBoxState m_ownVars;
+    ToolBoxState *m_vars = nullptr;
+    DesignSurface *m_surface = nullptr;
+    double m_zoom = 1.0;
+    bool m_placed = false;
+};
