@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tracory;
+
 namespace {
 
 // 17 requests and 4129 replies of ten bits on the line.

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+using namespace tracory;
+
 namespace {
 
 constexpr int kCaptureBytes = 4096;

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace tracory;
+
 namespace {
 
 // Two tones and a little of every bin, as a live capture of channel 1 looks.

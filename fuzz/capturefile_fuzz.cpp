@@ -9,6 +9,8 @@
 #include "windows/browser/captureloading.h"
 #include "fuzzsupport.h"
 
+using namespace tracory;
+
 namespace {
 
 constexpr int kLongest = kChannelBuffers * kRecordingBlockBytes + 3000;

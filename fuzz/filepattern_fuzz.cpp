@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace tracory;
+
 namespace {
 
 // match[i][j]: the first i characters of the name match the first j of the wildcard.

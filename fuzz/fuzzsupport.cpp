@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace tracory;
+
 namespace {
 
 QTemporaryDir &ownFolder()

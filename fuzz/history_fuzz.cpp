@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+using namespace tracory;
+
 namespace {
 
 constexpr int kLinesRead = 100000;

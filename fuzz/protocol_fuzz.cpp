@@ -11,6 +11,8 @@
 
 #include <deque>
 
+using namespace tracory;
+
 namespace {
 
 // Bytes as a message shows them: a printable Latin-1 character as itself, any other byte (a

@@ -5,6 +5,8 @@
 #include "core/files/textfile.h"
 #include "fuzzsupport.h"
 
+using namespace tracory;
+
 namespace {
 
 // Every field that the file holds away from its default, so that an item the second read failed

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace tracory;
+
 namespace {
 
 // Lines as the file format defines them, the last one counted without its end.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace tracory;
+
 namespace {
 
 FaultSettings faultsOf(FuzzInput &input)

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace tracory {
+
 void applySettingsRecord(const SettingsRecord &r, TracoryModel &model, MainControls &controls,
                          TracoryToolBox &toolBox)
 {
@@ -51,3 +53,5 @@ void finishSettingsRead(TracoryModel &model, MainControls &controls)
     controls.Label8->setText(QString::number(model.WidthScroll()));
     model.setScreenColour(model.ChanColour(2));
 }
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include "core/model/settingsinforce.h"
 
+namespace tracory {
+
 struct MainControls;
 class TracoryModel;
 class TracoryToolBox;
@@ -15,3 +17,5 @@ void applySettingsRecord(const SettingsRecord &record, TracoryModel &model, Main
 // calibrations brought into range, the width slider and its label, and the
 // screen colour.
 void finishSettingsRead(TracoryModel &model, MainControls &controls);
+
+} // namespace tracory

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace tracory {
+
 namespace {
 
 constexpr double kGridUnits = 256;
@@ -362,3 +364,5 @@ void Startup::welcome()
         m_app.messenger().showMessage(MessageIcon::Information, welcomeText());
     }
 }
+
+} // namespace tracory

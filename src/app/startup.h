@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace tracory {
+
 // Start-up, run once when the main window loads: first-run detection, the
 // defaults, the settings file, the display furniture, the browser's folder,
 // the history list and, on the first run, the welcome.
@@ -55,3 +57,5 @@ private:
 QString firstRunLine(const QDateTime &when);
 
 inline const QString kClearFileName = QStringLiteral("TracoryClear.txt");
+
+} // namespace tracory

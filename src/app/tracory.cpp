@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace tracory {
+
 Tracory::Tracory(TracoryServices services)
     : m_services(std::move(services)), m_textViewer(std::make_unique<TextFileViewer>())
 {
@@ -223,3 +225,5 @@ void Tracory::unload()
     Q_EMIT programEnded();
     QCoreApplication::quit();
 }
+
+} // namespace tracory

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace tracory {
+
 class CaptureControl;
 class DisplayPaths;
 class SpectrumDisplay;
@@ -140,3 +142,5 @@ private:
     std::unique_ptr<DisplayPaths> m_displayPaths;
     bool m_ended = false;
 };
+
+} // namespace tracory

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+namespace tracory {
+
 QtSerial::QtSerial(QString folder) : m_folder(std::move(folder)) {}
 
 QtSerial::~QtSerial()
@@ -121,3 +123,5 @@ QByteArray QtSerial::ReadText()
     }
     return received;
 }
+
+} // namespace tracory

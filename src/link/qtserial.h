@@ -4,6 +4,8 @@
 
 #include <QSerialPort>
 
+namespace tracory {
+
 // The serial control on QSerialPort. Exchanges block on the calling thread:
 // a send waits until its bytes are written, a read waits for ReadCount bytes
 // against one deadline. No slot is connected to readyRead, which would take
@@ -33,3 +35,5 @@ private:
     QString m_device; // the path the port was opened by
     MaybeFailure m_linkFailure;
 };
+
+} // namespace tracory

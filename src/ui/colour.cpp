@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace tracory {
+
 namespace {
 
 struct SystemRole
@@ -59,3 +61,5 @@ std::int32_t valueFromColour(const QColor &colour)
     return static_cast<std::int32_t>(std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8)
                                      | (std::uint32_t(rgb.blue()) << 16));
 }
+
+} // namespace tracory

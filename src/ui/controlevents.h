@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+namespace tracory {
+
 // Connects the handler of a control array, which receives the element's
 // index. The change signals used here fire only when a value really changes,
 // so a value assigned in code runs the handler exactly when a user's click
@@ -29,3 +31,5 @@ void onBoxToggled(const std::array<Box *, N> &boxes, Handler handler)
     for (std::size_t i = 0; i < N; ++i)
         QObject::connect(boxes[i], &Box::toggled, boxes[i], [handler, i] { handler(int(i)); });
 }
+
+} // namespace tracory

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace tracory {
+
 DesignSurface::DesignSurface(const QSizeF &designTwips, QWidget *parent)
     : QWidget(parent), m_designTwips(designTwips)
 {
@@ -120,3 +122,5 @@ void centreOnScreen(QWidget &window)
         window.move(frame.topLeft());
     }
 }
+
+} // namespace tracory

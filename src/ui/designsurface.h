@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QWidget>
 
+namespace tracory {
+
 // The client area of a window as designed: a fixed size in twips, drawn at a
 // zoom. It places every control from its twips rectangle (relative to the
 // control's parent), scales fonts with the zoom, and paints the window's own
@@ -61,3 +63,5 @@ private:
 
 // Puts a top-level window in the middle of the screen it is on.
 void centreOnScreen(QWidget &window);
+
+} // namespace tracory

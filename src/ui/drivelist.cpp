@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QSignalBlocker>
 
+namespace tracory {
+
 DriveList::DriveList(const Volumes &volumes, QWidget *parent) : QComboBox(parent), m_volumes(volumes)
 {
     refresh();
@@ -40,3 +42,5 @@ MaybeFailure DriveList::setDrive(const QString &root)
     setCurrentIndex(index);
     return std::nullopt;
 }
+
+} // namespace tracory

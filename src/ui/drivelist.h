@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace tracory {
+
 class Volumes;
 
 // The drive choice: the volumes that hold files, the default drive first.
@@ -26,3 +28,5 @@ Q_SIGNALS:
 private:
     const Volumes &m_volumes;
 };
+
+} // namespace tracory

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tracory {
+
 std::optional<QStringList> namePatterns(const QString &pattern)
 {
     QStringList parts;
@@ -121,3 +123,5 @@ FileList::ReadOutcome FileList::read(const QString &folder, const QString &patte
     }
     return outcome;
 }
+
+} // namespace tracory

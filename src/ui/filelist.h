@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tracory {
+
 // The name patterns of a file-list pattern such as "*.TRX" or "*.BAK;*.TRX":
 // the parts between semicolons, trimmed, empty parts left out. A pattern is
 // a name pattern only: a part that holds a path separator, a drive colon or
@@ -61,3 +63,5 @@ private:
     QString m_folder;
     QString m_pattern = QStringLiteral("*.*");
 };
+
+} // namespace tracory

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tracory {
+
 namespace {
 constexpr int kPathRole = Qt::UserRole;
 }
@@ -61,3 +63,5 @@ void FolderList::refresh()
         item->setData(kPathRole, here.absoluteFilePath(child));
     }
 }
+
+} // namespace tracory

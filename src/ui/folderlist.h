@@ -4,6 +4,8 @@
 
 #include <QListWidget>
 
+namespace tracory {
+
 // The folder list: the chosen folder with its parent folders above it and
 // its subfolders below; a double-click moves into the folder clicked.
 // pathChanged is emitted whenever the folder really changes, by the user or
@@ -29,3 +31,5 @@ Q_SIGNALS:
 private:
     QString m_path;
 };
+
+} // namespace tracory

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+namespace tracory {
+
 namespace {
 
 QButtonGroup *groupNamed(DesignSurface &surface, const QString &name)
@@ -30,8 +32,16 @@ QButtonGroup *groupNamed(DesignSurface &surface, const QString &name)
     return group;
 }
 
+// A control class as the design tables name it: without the program's namespace.
+QByteArray designClassName(const char *className)
+{
+    QByteArray name(className);
+    return name.startsWith("tracory::") ? name.mid(9) : name;
+}
+
 // The window a look-up was made in, as its object name says: the topmost
 // named object above root, or root's class when none is named.
+
 QString windowName(const QObject &root)
 {
     QString name;
@@ -39,7 +49,7 @@ QString windowName(const QObject &root)
         if (!o->objectName().isEmpty())
             name = o->objectName();
     }
-    return name.isEmpty() ? QString::fromLatin1(root.metaObject()->className()) : name;
+    return name.isEmpty() ? QString::fromLatin1(designClassName(root.metaObject()->className())) : name;
 }
 
 QScrollBar *scrollBar(Qt::Orientation orientation, const ScrollRange &range, QWidget *parent)
@@ -157,10 +167,11 @@ void failControlLookup(const QObject &root, const QString &name, const char *wan
 {
     const QByteArray window = windowName(root).toUtf8();
     const QByteArray control = name.toUtf8();
+    const QByteArray wanted = designClassName(wantedType);
     if (found)
         qFatal("%s: the control \"%s\" is a %s, not a %s", window.constData(), control.constData(),
-               found->metaObject()->className(), wantedType);
-    qFatal("%s: no control \"%s\" (a %s) in the window", window.constData(), control.constData(), wantedType);
+               designClassName(found->metaObject()->className()).constData(), wanted.constData());
+    qFatal("%s: no control \"%s\" (a %s) in the window", window.constData(), control.constData(), wanted.constData());
 }
 
 void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows)
@@ -200,3 +211,5 @@ void applyPlacements(DesignSurface &surface, const std::vector<ControlPlacement>
         control->setVisible(row.shown);
     }
 }
+
+} // namespace tracory

@@ -10,8 +10,11 @@
 #include <optional>
 #include <vector>
 
-class DesignSurface;
 class QWidget;
+
+namespace tracory {
+
+class DesignSurface;
 
 // What kind of standard control a design row stands for.
 enum class ControlKind {
@@ -112,3 +115,5 @@ void requireControls(const QObject &root, const QString &name, std::array<T *, N
     for (std::size_t i = 0; i < N; ++i)
         controls[i] = requireControl<T>(root, name + QLatin1Char('_') + QString::number(i));
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 LineControl::LineControl(LineSurface &surface, QObject *owner, const QString &name)
     : QObject(owner), m_surface(surface)
 {
@@ -85,3 +87,5 @@ void paintLineControls(QPainter &painter, const QObject &owner, double zoom, con
                                 origin + QPointF(twipsToPixels(t.x2(), zoom), twipsToPixels(t.y2(), zoom))));
     }
 }
+
+} // namespace tracory

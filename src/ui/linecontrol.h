@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace tracory {
+
 // A surface that holds line controls: it places them in its own units and
 // paints them above whatever is drawn on it.
 class LineSurface
@@ -64,3 +66,5 @@ private:
 // Paints the visible line controls owned by owner; origin is the pixel of the
 // surface's twips origin.
 void paintLineControls(QPainter &painter, const QObject &owner, double zoom, const QPointF &origin);
+
+} // namespace tracory

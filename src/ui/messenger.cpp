@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace tracory {
+
 namespace {
 
 QMessageBox::Icon boxIcon(MessageIcon icon)
@@ -33,3 +35,5 @@ void DialogMessenger::beep()
 {
     QApplication::beep();
 }
+
+} // namespace tracory

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace tracory {
+
 enum class MessageIcon { Information, Exclamation, Critical };
 
 // Message boxes (with an OK button) and the system beep. Windows report
@@ -33,3 +35,5 @@ public:
 private:
     QWidget *m_boxParent = nullptr;
 };
+
+} // namespace tracory

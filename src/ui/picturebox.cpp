@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+namespace tracory {
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -147,3 +149,5 @@ void PictureBox::paintEvent(QPaintEvent *)
     flush();
     paintLineControls(painter, *this, m_zoom, QPointF());
 }
+
+} // namespace tracory

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace tracory {
+
 // A drawing surface with a user scale: origin at the top-left corner, x to
 // the right, y downward, a scale width and a scale height in units. What is
 // drawn stays until cls(), kept in twips at the place it was drawn (a later
@@ -75,3 +77,5 @@ private:
     QPointF m_current;
     std::vector<DrawnLine> m_drawn;
 };
+
+} // namespace tracory

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace tracory {
+
 ShapeControl::ShapeControl(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,3 +40,5 @@ void ShapeControl::paintEvent(QPaintEvent *)
     const double radius = std::min(box.width(), box.height()) / 8;
     painter.drawRoundedRect(box, radius, radius);
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace tracory {
+
 // A rounded-rectangle shape: a border of a colour and a width in pixels, no fill.
 class ShapeControl : public QWidget, public ZoomAware
 {
@@ -28,3 +30,5 @@ private:
     int m_width = 1;
     double m_zoom = 1.0;
 };
+
+} // namespace tracory

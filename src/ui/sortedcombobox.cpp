@@ -1,5 +1,7 @@
 #include "ui/sortedcombobox.h"
 
+namespace tracory {
+
 SortedComboBox::SortedComboBox(QWidget *parent) : QComboBox(parent)
 {
     setInsertPolicy(QComboBox::InsertAlphabetically);
@@ -21,3 +23,5 @@ QStringList SortedComboBox::items() const
         list.append(itemText(i));
     return list;
 }
+
+} // namespace tracory

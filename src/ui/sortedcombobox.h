@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace tracory {
+
 // A combo box whose list is kept sorted (case-insensitively, as a desktop
 // list sorts; equal entries stay in the order they came).
 class SortedComboBox : public QComboBox
@@ -13,3 +15,5 @@ public:
     int addSorted(const QString &text);
     QStringList items() const;
 };
+
+} // namespace tracory

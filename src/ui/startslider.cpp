@@ -1,5 +1,7 @@
 #include "ui/startslider.h"
 
+namespace tracory {
+
 StartSlider::StartSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
     setTickPosition(QSlider::TicksBelow);
@@ -15,3 +17,5 @@ StartSlider::StartSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
         }
     });
 }
+
+} // namespace tracory

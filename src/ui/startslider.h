@@ -2,6 +2,8 @@
 
 #include <QSlider>
 
+namespace tracory {
+
 // A horizontal slider that reports a click: the user letting go of the knob,
 // or a step from the track or the keyboard, once the new value is in place.
 // Values set in code report nothing.
@@ -17,3 +19,5 @@ Q_SIGNALS:
 private:
     bool m_stepPending = false;
 };
+
+} // namespace tracory

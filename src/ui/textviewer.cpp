@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+namespace tracory {
+
 namespace {
 
 // A text file for reading is small; a huge one shows its beginning.
@@ -99,3 +101,5 @@ MaybeFailure TextFileViewer::showInOwnWindow(const QString &path)
     emit shownInOwnWindow(path);
     return std::nullopt;
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+namespace tracory {
+
 // Shows a text file to the user: in the desktop's own program for text where
 // there is one, else (no opener installed, or the opener finds no program
 // for the file) in a plain read-only window of the program's own, so that
@@ -44,3 +46,5 @@ private:
 // The text of a file's bytes for showing: read as UTF-8 when it is valid
 // UTF-8, else as Latin-1, with CR LF and lone CR made line feeds.
 QString textForShowing(const QByteArray &bytes);
+
+} // namespace tracory

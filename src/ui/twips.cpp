@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tracory {
+
 QRect twipsToPixels(const QRectF &twips, double zoom)
 {
     const int left = static_cast<int>(std::lround(twipsToPixels(twips.left(), zoom)));
@@ -28,3 +30,5 @@ void SharedZoom::setZoom(double zoom)
     m_zoom = zoom;
     Q_EMIT zoomChanged(zoom);
 }
+
+} // namespace tracory

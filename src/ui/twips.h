@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QSizeF>
 
+namespace tracory {
+
 // Every place and size in the code is in twips (1/1440 inch). At zoom 1 a
 // twip is 1/15 of a device-independent pixel (96 px to the inch); the zoom
 // scales the whole design to the screen.
@@ -44,3 +46,5 @@ Q_SIGNALS:
 private:
     double m_zoom = 1.0;
 };
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include <QSizeF>
 
+namespace tracory {
+
 // A widget that draws in twips: the layout tells it its size in twips and the
 // zoom in force whenever either changes.
 class ZoomAware
@@ -10,3 +12,5 @@ public:
     virtual ~ZoomAware() = default;
     virtual void setTwipsSize(const QSizeF &twips, double zoom) = 0;
 };
+
+} // namespace tracory

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+using namespace tracory;
+
 TEST(SpeedCodes, TheUnitsFiveSpeedsAndNothingElse)
 {
     const struct

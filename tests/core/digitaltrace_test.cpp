@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+using namespace tracory;
+
 void PrintTo(const QLineF &l, std::ostream *os)
 {
     *os << "(" << l.x1() << ", " << l.y1() << ")-(" << l.x2() << ", " << l.y2() << ")";

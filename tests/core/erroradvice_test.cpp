@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+using namespace tracory;
+
 namespace {
 const QString kGeneric = StartupText::kGenericAdvice;
 const QString kDrive = QStringLiteral("Drive not ready or your disk is corrupted");

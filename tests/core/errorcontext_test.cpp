@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+using namespace tracory;
+
 namespace {
 
 const QString kContext = QStringLiteral("Cannot create TracoryHistory.txt file");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 const QStringList kEntries = {QStringLiteral("/w/visits/d000"), QStringLiteral("/w/visits/d001"),

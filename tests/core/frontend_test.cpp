@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace tracory;
+
 TEST(FrontEnd, RegisterByte)
 {
     const struct

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace tracory;
+
 namespace {
 
 QStringList entriesOf(const AppState &state)

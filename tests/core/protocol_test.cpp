@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 const Configuration kConfiguration{10, {127, 192, 127, 192}, 0};

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <vector>
 
+using namespace tracory;
+
 void PrintTo(const QPointF &p, std::ostream *os)
 {
     *os << '(' << p.x() << ", " << p.y() << ')';

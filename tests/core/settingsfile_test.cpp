@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace tracory;
+
 namespace {
 
 SettingsRecord defaults()

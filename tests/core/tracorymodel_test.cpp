@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+using namespace tracory;
+
 namespace {
 
 QString flag(bool on)

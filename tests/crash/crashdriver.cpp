@@ -40,6 +40,8 @@
 #ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
+
+using namespace tracory;
 #endif
 
 namespace {

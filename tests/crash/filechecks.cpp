@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+using namespace tracory;
+
 namespace {
 
 // Lines that each end in CR LF, nothing after the last; nothing when a line

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace tracory;
+
 namespace {
 
 // The real serial control, keeping every byte it sends.

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace tracory;
+
 namespace {
 const QString kLaterRun = QStringLiteral("Tracory first loaded 01-02-2007 03:04:05\r\n");
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace tracory;
+
 namespace {
 
 const QByteArray kLaterRun = "Tracory first loaded 01-02-2007 03:04:05\r\n";

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace tracory;
+
 namespace {
 
 // A serial control talking to a unit: the scripted one, or the real

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+using namespace tracory;
+
 namespace {
 
 // What scripts/unit-speed prints for a working folder: the speed run-tracory

@@ -14,6 +14,8 @@
 
 #include <iostream>
 
+using namespace tracory;
+
 namespace {
 
 // Pixels for which the test holds. Buttons are shaded by the style, so

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 int countPixels(const QImage &image, QRgb colour)

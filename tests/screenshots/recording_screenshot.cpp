@@ -17,6 +17,8 @@
 #include <cmath>
 #include <iostream>
 
+using namespace tracory;
+
 namespace {
 
 // A recording of one fixed capture: for the analogue paths a sine on channel 1

@@ -16,6 +16,8 @@
 
 #include <iostream>
 
+using namespace tracory;
+
 namespace {
 
 int countPixels(const QImage &image, QRgb colour)

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace tracory {
+
 CurrentFolder::CurrentFolder() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
@@ -94,3 +96,5 @@ QByteArray settingsFileWith(const std::map<int, QByteArray> &lines)
         all[number - 1] = text;
     return all.join("\r\n") + "\r\n";
 }
+
+} // namespace tracory

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace tracory {
+
 // A fresh temporary folder that is the current folder while the object lives.
 class CurrentFolder
 {
@@ -80,3 +82,5 @@ QByteArray defaultSettingsFile();
 
 // The default settings file with some of its 37 lines (numbered from 1) replaced.
 QByteArray settingsFileWith(const std::map<int, QByteArray> &lines);
+
+} // namespace tracory

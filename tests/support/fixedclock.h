@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+namespace tracory {
+
 // A clock that says what it is told.
 class FixedClock final : public Clock
 {
@@ -15,3 +17,5 @@ public:
 private:
     QDateTime m_now;
 };
+
+} // namespace tracory

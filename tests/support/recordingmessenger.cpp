@@ -1,5 +1,7 @@
 #include "recordingmessenger.h"
 
+namespace tracory {
+
 void RecordingMessenger::showMessage(MessageIcon icon, const QString &text)
 {
     m_events.push_back({Event::Kind::Message, icon, text});
@@ -37,3 +39,5 @@ int RecordingMessenger::beeps() const
         n += e.kind == Event::Kind::Beep ? 1 : 0;
     return n;
 }
+
+} // namespace tracory

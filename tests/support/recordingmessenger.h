@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace tracory {
+
 // Records every box and beep in order; a box "closes" at once.
 class RecordingMessenger final : public Messenger
 {
@@ -38,3 +40,5 @@ public:
 private:
     std::vector<Event> m_events;
 };
+
+} // namespace tracory

@@ -1,5 +1,7 @@
 #include "scriptedserial.h"
 
+namespace tracory {
+
 MaybeFailure ScriptedSerial::setPortOpen(bool open)
 {
     log << (open ? QStringLiteral("open") : QStringLiteral("close"));
@@ -69,3 +71,5 @@ ScriptedSerial::Script echoingUnit()
 {
     return [](char sent) { return QByteArray(1, sent); };
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tracory {
+
 // A serial control for protocol tests: each byte sent is handed to a script
 // that says what the "unit" answers; replies wait in an input queue until
 // read. Reads never wait: what the queue lacks has timed out.
@@ -48,3 +50,5 @@ ScriptedSerial::Script wellBehavedUnit();
 // A unit that echoes every byte, as it does the speed change.
 ScriptedSerial::Script echoingUnit();
 QByteArray blockOfUnit(int blockNumber);
+
+} // namespace tracory

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace tracory {
+
 AppHarness::AppHarness() = default;
 
 Tracory &AppHarness::make()
@@ -23,3 +25,5 @@ void typeText(QComboBox &combo, const QString &text)
     combo.lineEdit()->clear();
     QTest::keyClicks(combo.lineEdit(), text);
 }
+
+} // namespace tracory

@@ -12,6 +12,8 @@
 
 class QComboBox;
 
+namespace tracory {
+
 // The application with recorders in place of the message boxes and the clock.
 struct AppHarness
 {
@@ -33,3 +35,5 @@ struct AppHarness
 
 // Types into the combo box's text as a user does, replacing what it held.
 void typeText(QComboBox &combo, const QString &text);
+
+} // namespace tracory

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace tracory;
+
 namespace {
 
 // The tool box's button on scripted serial controls.

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 const QByteArray kLaterRun = "Tracory first loaded 01-02-2007 03:04:05\r\n";

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 const QString kLaterRun = QStringLiteral("Tracory first loaded 01-02-2007 03:04:05\r\n");

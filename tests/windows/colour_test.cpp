@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 TEST(Colour, ValuesAreBlueGreenRedWithRedInTheLowByte)
 {
     const struct

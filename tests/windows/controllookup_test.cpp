@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace tracory;
+
 namespace {
 
 ControlSpec row(const char *name, ControlKind kind, const char *parent = "")

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+using namespace tracory;
+
 namespace {
 
 QByteArray samples(int length, int (*value)(int position))

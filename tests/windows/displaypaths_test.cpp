@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 class PathSwitch : public ::testing::Test
 {
 protected:

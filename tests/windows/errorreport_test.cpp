@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 const QString kGeneric = StartupText::kGenericAdvice;
 const QString kDrive = QStringLiteral("Drive not ready or your disk is corrupted");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 class FrontEndWindow : public ::testing::Test
 {
 protected:

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 struct Row
@@ -143,7 +145,9 @@ TEST_F(MainWindow, EveryControlUnderItsNameInItsDesignState)
         SCOPED_TRACE(row.name);
         auto *w = surface.findChild<QWidget *>(QString::fromLatin1(row.name));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), QString::fromLatin1(row.className));
+        // The program's own control classes are named without their namespace in the table.
+        EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()).remove(QStringLiteral("tracory::")),
+                  QString::fromLatin1(row.className));
         if (row.text) {
             EXPECT_EQ(textOf(w), QString::fromLatin1(row.text));
         }

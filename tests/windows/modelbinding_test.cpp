@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+using namespace tracory;
+
 // The main window's controls and the model, each following the other.
 class ModelBinding : public ::testing::Test
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 class Picture : public ::testing::Test
 {
 protected:

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+using namespace tracory;
+
 namespace {
 
 QByteArray samples(int length, const std::function<int(int position)> &value)

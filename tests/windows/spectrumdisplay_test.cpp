@@ -18,6 +18,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace tracory;
+
 namespace {
 
 QByteArray cosine64()

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 const QString kWelcomeStart = QStringLiteral("WELCOME!\r\rHalvo Tracory has now been loaded");

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 // A stand-in for the desktop's opener: records its arguments, then exits

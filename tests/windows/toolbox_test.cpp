@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 namespace {
 
 constexpr std::int32_t kCyan = 0x00FFFF00;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tracory;
+
 TEST(Twips, RectanglesKeepNeighboursFlush)
 {
     EXPECT_EQ(twipsToPixels(QRectF(1560, 360, 400, 6400), 1.0), QRect(104, 24, 27, 427));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 // Short buffers. A capture in the Digital path holds 4096 bytes, enough for
 // every grid timing with the slider up to 3096; a capture file holds at most
 // 2048, so a slider beyond 2048 - 20 x PicRate runs the window past the end.
@@ -67,3 +69,5 @@ DigitalPicture digitalPicture(const QByteArray &samples, int picRate, int startS
     }
     return picture;
 }
+
+} // namespace tracory

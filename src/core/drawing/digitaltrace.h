@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace tracory {
+
 // The arithmetic of the digital display: the eight logic lines of a capture
 // as step traces, from plain values. PlotDigital hands the result to the
 // strips.
@@ -32,3 +34,5 @@ struct DigitalPicture
 // The step traces of the window of 20 x PicRate samples that starts at
 // position 1 + startSlider.
 DigitalPicture digitalPicture(const QByteArray &samples, int picRate, int startSlider);
+
+} // namespace tracory

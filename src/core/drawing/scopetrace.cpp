@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 // Short buffers. After a capture each buffer holds 2048 samples, which covers
 // every position read here (the trigger search reaches 770 at most, the
 // readings 1026, the spectrum strip 2000 at the usual timings). A capture
@@ -125,3 +127,5 @@ ScopePicture plotScopePicture(const ScopeInputs &in)
     }
     return picture;
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace tracory {
+
 // The arithmetic of the scope picture: where the trace starts, what is drawn
 // and what the readings say, from plain values. PlotScope hands the result to
 // the trace area.
@@ -62,3 +64,5 @@ struct ScopePicture
 int triggerSearch(const QByteArray &samples, int syncChan, int level, bool rising);
 
 ScopePicture plotScopePicture(const ScopeInputs &in);
+
+} // namespace tracory

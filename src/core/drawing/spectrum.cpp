@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace tracory {
+
 // Two inputs need a decision of their own, because neither may end in a zero
 // scale or a read past the end of a buffer:
 // - A channel 1 buffer shorter than 2048 samples (a short capture file):
@@ -171,3 +173,5 @@ std::vector<double> spectrumTickPositions()
         ticks.push_back(i * kTickStep);
     return ticks;
 }
+
+} // namespace tracory

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace tracory {
+
 // The arithmetic of the spectrum of channel 1: the tables, a 1024-point
 // transform of the Hann-weighted samples, the magnitudes in natural order and
 // the polyline that Analysis hands to the spectrum area. Plain data in, values
@@ -90,3 +92,5 @@ SpectrumPicture spectrumPicture(const FFTTables &tables, const QByteArray &chann
 // The x of each tick of the tick strip, in its 256-unit scale.
 std::vector<double> spectrumTickPositions();
 constexpr double kSpecTickLength = 195; // in the strip's vertical units (twips)
+
+} // namespace tracory

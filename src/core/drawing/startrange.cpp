@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 int startSliderMaximum(int mode, int picRate, int bufferLength)
 {
     if (mode == 2) {
@@ -13,3 +15,5 @@ int startSliderMaximum(int mode, int picRate, int bufferLength)
     const int length = bufferLength > 0 ? bufferLength : 2048;
     return std::max(0, length - 1 - 100 * picRate);
 }
+
+} // namespace tracory

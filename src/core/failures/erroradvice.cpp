@@ -2,6 +2,8 @@
 
 #include "core/failures/failure.h"
 
+namespace tracory {
+
 QString chooseAdvice(int failureNumber, const QString &errorContext, const QString &currentAdvice)
 {
     QString advice = currentAdvice;
@@ -27,3 +29,5 @@ QString chooseAdvice(int failureNumber, const QString &errorContext, const QStri
         advice = QStringLiteral("Drive not ready or your disk is corrupted");
     return advice;
 }
+
+} // namespace tracory

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tracory {
+
 // Puts a statement in ErrorContext, the line a failure report shows for the
 // step that failed, for the life of the scope, and empties it when the scope
 // ends, whichever way it is left. A report made inside the scope shows the
@@ -23,3 +25,5 @@ public:
 private:
     AppState &m_state;
 };
+
+} // namespace tracory

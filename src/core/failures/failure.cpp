@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace tracory {
+
 namespace {
 
 QString describe(int number)
@@ -60,3 +62,5 @@ Failure failureFromErrno(int errnoValue)
     default: return failureOf(kPathFileAccess);
     }
 }
+
+} // namespace tracory

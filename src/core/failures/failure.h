@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tracory {
+
 // A failure caught by the program: a number in the style of the classic
 // run-time library (the advice of the message window is chosen by it) and a
 // description for the user.
@@ -43,3 +45,5 @@ Failure failureFromErrno(int errnoValue);
 
 // The outcome of an operation that can fail: empty on success.
 using MaybeFailure = std::optional<Failure>;
+
+} // namespace tracory

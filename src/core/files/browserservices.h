@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tracory {
+
 class Messenger;
 class OpenFiles;
 struct MainControls;
@@ -26,3 +28,5 @@ struct BrowserServices
     // Shows a text file to the user, without a shell; a failure when it cannot be shown at all.
     std::function<MaybeFailure(const QString &file)> showTextFile;
 };
+
+} // namespace tracory

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <variant>
 
+namespace tracory {
+
 namespace {
 
 // Misuse of a recording file by its caller, in the numbering of the other
@@ -247,3 +249,5 @@ SimulationSamples readSimulationSamples(const QString &path)
         result.samples[k] = bytes[kSimulationHeaderBytes + 2 * k + 1];
     return result;
 }
+
+} // namespace tracory

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace tracory {
+
 // Capture files: the recordings the program writes while it captures
 // (".TRX") and the simulation files made elsewhere (".QSM"). A recording is
 // a plain run of records, each one capture cycle of samples and CR LF, with
@@ -132,3 +134,5 @@ struct SimulationSamples
 // two-byte entries whose second byte is the sample. A file too short for all
 // of them fails with "input past end of file".
 SimulationSamples readSimulationSamples(const QString &path);
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace tracory {
+
 // The date and the time of day, behind an interface so that names and lines
 // made from them can be tested.
 class Clock
@@ -16,3 +18,5 @@ class SystemClock final : public Clock
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
+
+} // namespace tracory

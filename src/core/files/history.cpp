@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 namespace {
 
 // Half of a whole number, rounded to the nearest whole number with a half
@@ -121,3 +123,5 @@ QList<QString> tidyHistory(AppState &state)
     state.HistoryCount = int(written.size());
     return written;
 }
+
+} // namespace tracory

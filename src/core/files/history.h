@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tracory {
+
 class Volumes;
 struct AppState;
 
@@ -85,3 +87,5 @@ QByteArray historyFileBytes(const QList<QString> &entries);
 // 1 (HistoryCount their number, the entries beyond it emptied). Returns the
 // entries in the order written.
 QList<QString> tidyHistory(AppState &state);
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 void OpenFiles::track(QFileDevice *file)
 {
     if (file && std::find(m_files.begin(), m_files.end(), file) == m_files.end())
@@ -31,3 +33,5 @@ std::vector<QFileDevice *> OpenFiles::openFiles() const
     }
     return open;
 }
+
+} // namespace tracory

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace tracory {
+
 // The files the program holds open between events. An error report closes
 // all of them so that the failing procedure resumes with a clean slate, but
 // never the recording file of a running capture: the capture goes on
@@ -27,3 +29,5 @@ private:
     std::vector<QPointer<QFileDevice>> m_files;
     QPointer<QFileDevice> m_runningRecording;
 };
+
+} // namespace tracory

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace tracory {
+
 namespace {
 
 constexpr int kInt16Min = std::numeric_limits<std::int16_t>::min();
@@ -356,3 +358,5 @@ int clampScaleCalib(int value)
 {
     return std::clamp(value, kWidthMin, kWidthMax);
 }
+
+} // namespace tracory

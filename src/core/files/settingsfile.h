@@ -12,6 +12,8 @@
 #include <optional>
 #include <cstdint>
 
+namespace tracory {
+
 // Everything the settings file holds, in plain values. The file is written
 // whole from one record and read back into one.
 struct SettingsRecord
@@ -100,3 +102,5 @@ double roundHalfEven(double value);
 int clampScaleCalib(int value);
 inline constexpr int kWidthMin = 80;
 inline constexpr int kWidthMax = 120;
+
+} // namespace tracory

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace tracory {
+
 // Qt reports only that an operation failed; the reason is in errno right
 // after the failing call. When errno says nothing (another layer reset it),
 // the file system itself tells the likely reason.
@@ -202,3 +204,5 @@ MaybeFailure replaceFile(const QString &path, const QByteArray &bytes)
         return fileFailure(errno, path);
     return std::nullopt;
 }
+
+} // namespace tracory

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace tracory {
+
 // Plain-file helpers for the program's small text files (settings, history,
 // first-run marker). Files are 8-bit text in lines ending in CR LF; readers
 // also accept lone CR or LF so that a file edited by hand still reads.
@@ -50,3 +52,5 @@ Failure fileFailure(int savedErrno, const QString &path);
 
 // Splits bytes into lines at CR LF, CR or LF; a last line without an end counts.
 QList<QByteArray> splitLines(const QByteArray &bytes);
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include <QStorageInfo>
 
+namespace tracory {
+
 namespace {
 
 bool holdsUserFiles(const QStorageInfo &volume)
@@ -47,3 +49,5 @@ QString SystemVolumes::rootOf(const QString &path) const
 {
     return QStorageInfo(path).rootPath();
 }
+
+} // namespace tracory

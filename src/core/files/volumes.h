@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tracory {
+
 // The volumes (drives) that hold files. The browser lists them and asks which
 // one a folder lies on; tests put in volumes of their own.
 class Volumes
@@ -26,3 +28,5 @@ public:
 private:
     QString m_defaultDrive;
 };
+
+} // namespace tracory

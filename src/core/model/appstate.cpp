@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace tracory {
+
 QString defaultDriveRoot()
 {
     return QDir::rootPath();
@@ -32,3 +34,5 @@ void assignStartupDefaults(AppState &state)
     state.SyncChan = 0;
     state.DisplayPath = DisplayPathKind::Scope;
 }
+
+} // namespace tracory

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tracory {
+
 // The program-wide variables, one instance for the whole run, owned by the
 // application and handed to every window and procedure by reference.
 //
@@ -79,3 +81,5 @@ QString defaultDriveRoot();
 // control (its "defaults" step). Controls and their handlers are start-up's own
 // business.
 void assignStartupDefaults(AppState &state);
+
+} // namespace tracory

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tracory {
+
 // Every colour the program paints, named for what it is used for.
 //
 // Values are 0x00BBGGRR (red in the low byte), the numbers the settings file
@@ -77,3 +79,5 @@ inline constexpr std::array<std::int32_t, 48> kPaletteColours{
     0x00404040, 0x00000080, 0x00004080, 0x00008080, 0x00008000, 0x00808000, 0x00800000, 0x00800080,
     0x00000000, 0x00000040, 0x00404080, 0x00004040, 0x00004000, 0x00404000, 0x00400000, 0x00400040,
 };
+
+} // namespace tracory

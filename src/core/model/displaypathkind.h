@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tracory {
+
 // The display path in force. The paths are numbered 0, 1, 2 in the order
 // below wherever a number stands for one: the mode byte sent to the unit, the
 // index into the width calibrations of the settings file, the path options.
@@ -18,3 +20,5 @@ constexpr DisplayPathKind displayPathOfNumber(int number)
 {
     return number > 0 && number < kDisplayPathCount ? static_cast<DisplayPathKind>(number) : DisplayPathKind::Scope;
 }
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include "core/model/colours.h"
 
+namespace tracory {
+
 namespace {
 
 static_assert(kPaletteColours.size() == kPaletteSize && kPaletteSize % kPaletteColumns == 0);
@@ -23,3 +25,5 @@ QPointF palettePlace(int index)
     const int column = index % kPaletteColumns;
     return {kFirstLeft + kPitch * column, kFirstTop + kPitch * row};
 }
+
+} // namespace tracory

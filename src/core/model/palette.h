@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tracory {
+
 // The tool box's 48-colour palette: six rows of eight squares.
 inline constexpr int kPaletteSize = 48;
 inline constexpr int kPaletteColumns = 8;
@@ -16,3 +18,5 @@ std::int32_t paletteColour(int index);
 
 // Where square i stands in the colour panel, in twips.
 QPointF palettePlace(int index);
+
+} // namespace tracory

@@ -2,6 +2,8 @@
 
 #include "core/model/tracorymodel.h"
 
+namespace tracory {
+
 SettingsRecord settingsInForce(const TracoryModel &model)
 {
     const AppState &state = model.state();
@@ -23,3 +25,5 @@ SettingsRecord settingsInForce(const TracoryModel &model)
     r.ChansOn = state.ChansOn;
     return r;
 }
+
+} // namespace tracory

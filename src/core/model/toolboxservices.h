@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace tracory {
+
 class HalvoSerial;
 class Messenger;
 class TracoryModel;
@@ -37,3 +39,5 @@ struct ToolBoxServices
     std::function<void()> sendData2;
     std::function<bool()> isCapturing;
 };
+
+} // namespace tracory

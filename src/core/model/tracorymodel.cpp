@@ -1,5 +1,7 @@
 #include "core/model/tracorymodel.h"
 
+namespace tracory {
+
 namespace {
 
 // True when the field took a new value; the caller then tells the views.
@@ -141,3 +143,5 @@ void TracoryModel::setScreenColour(std::int32_t colour)
     if (assign(m_state.ScreenColour, colour))
         Q_EMIT ScreenColourChanged(colour);
 }
+
+} // namespace tracory

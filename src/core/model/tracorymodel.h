@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tracory {
+
 // The program's state in one observable place: the program-wide variables,
 // and the values that the main window's controls show. Each setter emits its
 // change signal only when the value really changes, so that a view which
@@ -139,3 +141,5 @@ private:
     bool m_GridOn = false;
     int m_picrate = -1;
 };
+
+} // namespace tracory

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace tracory {
+
 namespace {
 
 struct SpeedCode
@@ -74,3 +76,5 @@ QString baudChangeCaption(bool changed, double baudrate, int code)
         return QStringLiteral("Baud not found");
     return QStringLiteral("Baud %1 %2").arg(QString::number(baudrate, 'g', 15)).arg(code);
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tracory {
+
 // The unit's own line speed is changed by "V" and a code byte, always at
 // 9600 baud, whatever the PC side is set to: the speed a unit just switched
 // on listens at.
@@ -33,3 +35,5 @@ BaudChangeOutcome changeUnitBaud(HalvoSerial &serial, int portNumber, int code);
 
 // What the result label reads after a change.
 QString baudChangeCaption(bool changed, double baudrate, int code);
+
+} // namespace tracory

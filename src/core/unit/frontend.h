@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tracory {
+
 // The unit's front end as bytes: the register byte of the coupling and
 // attenuator switches, and the four digital-pot bytes.
 
@@ -14,3 +16,5 @@ int registerByte(const std::array<bool, 2> &dcCoupled, const std::array<bool, 2>
 // minus the setting. A setting outside 0..255 (a hand-edited settings file)
 // is taken at the nearest end of the pot's range, so every byte is a byte.
 std::array<int, 4> potBytes(const std::array<int, 2> &gain, const std::array<int, 2> &bias);
+
+} // namespace tracory

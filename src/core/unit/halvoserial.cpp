@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tracory {
+
 QString portDevicePath(int portNumber, const QString &folder)
 {
     const QString name = QStringLiteral("COM%1").arg(portNumber);
@@ -30,3 +32,5 @@ Failure linkLostFailure(int portNumber, const QString &device, const QString &de
         description += QStringLiteral(": ") + deviceError;
     return {FailureNumber::kLinkLost, description};
 }
+
+} // namespace tracory

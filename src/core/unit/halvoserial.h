@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tracory {
+
 // The serial control that all traffic with the unit goes through. Settings
 // are plain fields that stay in force until set again; the operations act on
 // the port. Reads block against one deadline on the calling thread.
@@ -59,3 +61,5 @@ QString portName(int portNumber);
 // The port failed under the program (a hang-up, an adapter pulled out).
 // deviceError is what the device itself said, empty when it said nothing.
 Failure linkLostFailure(int portNumber, const QString &device, const QString &deviceError);
+
+} // namespace tracory

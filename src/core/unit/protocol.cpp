@@ -2,6 +2,8 @@
 
 #include "core/unit/halvoserial.h"
 
+namespace tracory {
+
 namespace {
 
 // The bytes as the user reads them in a message: a printable character as
@@ -125,3 +127,5 @@ CaptureChannels splitCapture(const QByteArray &capture, int mode)
         return {capture.first(std::min<qsizetype>(capture.size(), 2048)), capture.mid(2048)};
     return {capture, QByteArray()};
 }
+
+} // namespace tracory

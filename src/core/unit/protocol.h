@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+namespace tracory {
+
 class HalvoSerial;
 
 // The two exchanges with the unit, one byte sent and its reply read at once.
@@ -74,3 +76,5 @@ struct CaptureChannels
     QByteArray second;
 };
 CaptureChannels splitCapture(const QByteArray &capture, int mode);
+
+} // namespace tracory

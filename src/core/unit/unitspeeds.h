@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tracory {
+
 // The line speeds the unit offers, in bits per second. The unit listens at
 // the first after it is switched on.
 inline constexpr std::array<int, 5> kUnitLineSpeeds{9600, 19200, 38400, 57600, 115200};
@@ -15,3 +17,5 @@ constexpr bool isUnitLineSpeed(double baud)
     }
     return false;
 }
+
+} // namespace tracory

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace tracory {
+
 CaptureRead readCaptureInto(ChannelBuffers &ChanData, const QString &path)
 {
     CaptureRead result;
@@ -141,3 +143,5 @@ void TracoryDir::writeHistory()
     }
     Combo1->setEditText(remembered);
 }
+
+} // namespace tracory

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace tracory {
+
 // The loaded-file record: the file last double-clicked in the browser, kept
 // in slot FileSlot (always 0 while the browser is open). Written at every
 // double-click, before the size check, so it describes that file even when
@@ -42,3 +44,5 @@ using ChannelBuffers = std::array<QByteArray, kChannelBuffers>;
 // On a failure the buffers keep what was read before it: the recording's
 // whole blocks up to the failure, for a simulation file nothing.
 CaptureRead readCaptureInto(ChannelBuffers &ChanData, const QString &path);
+
+} // namespace tracory

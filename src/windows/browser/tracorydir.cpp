@@ -29,6 +29,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+namespace tracory {
+
 namespace {
 
 const QSizeF kDesign(5895, 5850);
@@ -389,3 +391,5 @@ void TracoryDir::Notes_Click()
         }
     }
 }
+
+} // namespace tracory

@@ -5,14 +5,17 @@
 
 #include <QWidget>
 
-class DesignSurface;
-class DriveList;
-class FileList;
-class FolderList;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace tracory {
+
+class DesignSurface;
+class DriveList;
+class FileList;
+class FolderList;
 class SharedZoom;
 class ShapeControl;
 class SortedComboBox;
@@ -103,3 +106,5 @@ private:
     QString FileFilter;
     QString SelectedPath;
 };
+
+} // namespace tracory

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace tracory {
+
 namespace {
 
 const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
@@ -318,3 +320,5 @@ void CaptureControl::picrate_Click(int index)
     // Only the plots' time axis follows; the unit is not told.
     m_state.PicRate = picRateForOption(index);
 }
+
+} // namespace tracory

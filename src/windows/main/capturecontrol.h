@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+namespace tracory {
+
 class Clock;
 class HalvoSerial;
 class Messenger;
@@ -86,3 +88,5 @@ private:
     bool m_inTick = false;
     std::array<QMetaObject::Connection, 3> m_modelViews; // ended with this object
 };
+
+} // namespace tracory

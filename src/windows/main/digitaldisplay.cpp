@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+namespace tracory {
+
 namespace {
 
 const QString kChanWiringName = QStringLiteral("DigitalDisplayChanWiring");
@@ -100,3 +102,5 @@ void DigitalDisplay::Chan_Click(int index)
     if (const MaybeFailure failure = m_saveSettings())
         m_reportSettingsFailure(*failure);
 }
+
+} // namespace tracory

@@ -9,6 +9,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace tracory {
+
 struct AppState;
 struct MainControls;
 class TracoryModel;
@@ -56,3 +59,5 @@ private:
     // so that a later instance finds and replaces it.
     QPointer<QObject> m_chanWiring;
 };
+
+} // namespace tracory

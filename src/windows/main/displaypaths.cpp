@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+namespace tracory {
+
 DisplayPaths::DisplayPaths(TracoryModel &model, MainControls &controls, DisplayPathServices services)
     : m_model(model), m_state(model.state()), m_ui(controls), m_services(std::move(services))
 {
@@ -195,3 +197,5 @@ void DisplayPaths::StartSlider1_Click()
 {
     m_ui.StartIt->setFocus();
 }
+
+} // namespace tracory

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+namespace tracory {
+
 struct AppState;
 struct MainControls;
 class TracoryModel;
@@ -59,3 +61,5 @@ private:
     DisplayPathServices m_services;
     std::array<QMetaObject::Connection, 5> m_handlers; // ended with this object
 };
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace tracory {
+
 FrontEndControls::FrontEndControls(TracoryModel &model, MainControls &controls)
     : m_model(model), m_state(model.state())
 {
@@ -91,3 +93,5 @@ void FrontEndControls::Bias2_Click(int index)
     m_state.ChanBias[1] = m_state.BiasValue[index][2];
     settingsChanged();
 }
+
+} // namespace tracory

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace tracory {
+
 struct AppState;
 struct MainControls;
 class TracoryModel;
@@ -38,3 +40,5 @@ private:
     AppState &m_state;
     std::array<QMetaObject::Connection, 4> m_handlers; // ended with this object
 };
+
+} // namespace tracory

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+namespace tracory {
+
 namespace {
 
 template <typename T>
@@ -97,3 +99,5 @@ void MainControls::bind(DesignSurface &s)
     BIND(DirRoute);
     BIND(Timer1);
 }
+
+} // namespace tracory

@@ -2,9 +2,6 @@
 
 #include <array>
 
-class DesignSurface;
-class LineControl;
-class PictureBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +10,12 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 class QWidget;
+
+namespace tracory {
+
+class DesignSurface;
+class LineControl;
+class PictureBox;
 class StartSlider;
 
 // The main window's controls under their names, for the handlers of every
@@ -94,3 +97,5 @@ struct MainControls
     // Looks every control up on a built surface; a missing one is a design fault.
     void bind(DesignSurface &builtSurface);
 };
+
+} // namespace tracory

@@ -3,6 +3,8 @@
 #include "core/files/settingsfile.h"
 #include "core/model/colours.h"
 
+namespace tracory {
+
 namespace {
 
 QString indexed(const char *name, int index)
@@ -370,3 +372,5 @@ std::vector<ControlSpec> mainWindowDesign()
     addStrips(d);
     return std::move(d).rows();
 }
+
+} // namespace tracory

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace tracory {
+
 // The main window as designed: its client size and every control's row.
 inline const QSizeF kMainDesignTwips(11910, 8625);
 inline const QString kMainCaption = QStringLiteral("Halvo Tracory 07JUL07  - prev 18AUG06");
@@ -17,3 +19,5 @@ std::vector<ControlSpec> mainWindowDesign();
 // controls it shows and hides, and where it places those it moves. A control
 // the path does not name keeps what it had before.
 std::vector<ControlPlacement> displayPathPlacements(DisplayPathKind path);
+
+} // namespace tracory

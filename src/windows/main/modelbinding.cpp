@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace tracory {
+
 namespace {
 
 using M = TracoryModel;
@@ -157,3 +159,5 @@ void bindMainControls(TracoryModel &model, MainControls &controls)
     bindOptions(model, controls.picrate, &M::setPicrate, &M::picrateChanged);
     showColours(model, controls);
 }
+
+} // namespace tracory

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tracory {
+
 class TracoryModel;
 struct MainControls;
 
@@ -13,3 +15,5 @@ struct MainControls;
 // handler is connected to these controls, so that a handler always finds
 // the model up to date.
 void bindMainControls(TracoryModel &model, MainControls &controls);
+
+} // namespace tracory

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+namespace tracory {
+
 namespace {
 
 ScopeInputs scopeInputs(const TracoryModel &model)
@@ -67,3 +69,5 @@ void PlotScope(TracoryModel &model, MainControls &controls)
         }
     }
 }
+
+} // namespace tracory

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tracory {
+
 class TracoryModel;
 struct MainControls;
 
@@ -7,3 +9,5 @@ struct MainControls;
 // draws the traces (or the spectrum strip), parks the marker line and, with
 // the readings on, writes them. What is drawn, and how, is the model's.
 void PlotScope(TracoryModel &model, MainControls &controls);
+
+} // namespace tracory

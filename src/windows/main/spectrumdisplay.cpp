@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 SpectrumDisplay::SpectrumDisplay(TracoryModel &model, MainControls &controls)
     : m_model(model), m_state(model.state()), m_ui(controls)
 {
@@ -62,3 +64,5 @@ void SpectrumDisplay::Analysis()
     m_ui.Line4->setX1(picture.markerX);
     m_ui.Line4->setX2(picture.markerX);
 }
+
+} // namespace tracory

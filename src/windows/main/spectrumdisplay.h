@@ -2,6 +2,8 @@
 
 #include "core/drawing/spectrum.h"
 
+namespace tracory {
+
 struct AppState;
 class TracoryModel;
 struct MainControls;
@@ -30,3 +32,5 @@ private:
     FFTTables m_tables;
     FFTWork m_work;
 };
+
+} // namespace tracory

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace tracory {
+
 namespace {
 
 // The voltage column counts in units of 19.04295 twips.
@@ -98,3 +100,5 @@ void TracoryMain::closeEvent(QCloseEvent *event)
     event->accept();
     Q_EMIT unloading();
 }
+
+} // namespace tracory

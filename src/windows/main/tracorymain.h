@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace tracory {
+
 class SharedZoom;
 
 // The main window: every control of the design under its name, laid out in
@@ -35,3 +37,5 @@ private:
     SharedZoom &m_zoom;
     MainControls m_controls;
 };
+
+} // namespace tracory

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace tracory {
+
 namespace {
 
 const QSizeF kDesign(4680, 4590);
@@ -90,3 +92,5 @@ void WaitResponse(const Failure &failure, AppState &state, TracoryShowError &win
     state.ErrorContext.clear();
     files.closeAllButRunningRecording();
 }
+
+} // namespace tracory

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+class QLabel;
+class QPushButton;
+
+namespace tracory {
+
 struct AppState;
 class DesignSurface;
 class Messenger;
 class OpenFiles;
-class QLabel;
-class QPushButton;
 class SharedZoom;
 struct Failure;
 
@@ -40,3 +43,5 @@ private:
 // procedure goes on at once.
 void WaitResponse(const Failure &failure, AppState &state, TracoryShowError &window, OpenFiles &files,
                   Messenger &messenger);
+
+} // namespace tracory

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+namespace tracory {
+
 namespace {
 
 // Designed wider than it is shown: the calibration panels wait to the right
@@ -523,3 +525,5 @@ void TracoryToolBox::closeEvent(QCloseEvent *event)
     if (event->isAccepted())
         Q_EMIT closed();
 }
+
+} // namespace tracory

@@ -6,13 +6,16 @@
 
 #include <array>
 
-class DesignSurface;
-class PictureBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+
+namespace tracory {
+
+class DesignSurface;
+class PictureBox;
 class SharedZoom;
 struct AppState;
 
@@ -111,3 +114,5 @@ private:
     double m_zoom = 1.0;
     bool m_placed = false;
 };
+
+} // namespace tracory
