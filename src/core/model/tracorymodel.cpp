@@ -1,5 +1,7 @@
 #include "core/model/tracorymodel.h"
 
+#include "core/unit/protocol.h"
+
 namespace tracory {
 
 namespace {
@@ -142,6 +144,19 @@ void TracoryModel::setScreenColour(std::int32_t colour)
 {
     if (assign(m_state.ScreenColour, colour))
         Q_EMIT ScreenColourChanged(colour);
+}
+
+void TracoryModel::storeCapture(const Capture &capture)
+{
+    const CaptureChannels channels = splitCapture(capture.bytes, capture.mode);
+    m_state.ChanData[0] = channels.first;
+    m_state.ChanData[1] = channels.second;
+    Q_EMIT captureStored();
+}
+
+void TracoryModel::requestRedraw()
+{
+    Q_EMIT redrawRequested();
 }
 
 } // namespace tracory

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/appstate.h"
+#include "core/model/capture.h"
 
 #include <QObject>
 #include <QString>
@@ -98,6 +99,14 @@ public:
     int picrate() const { return m_picrate; }
     void setPicrate(int option);
 
+    // The road of every picture to the screen. A capture from the unit is
+    // split into the first two channel buffers, and the display path in
+    // force draws it (captureStored). The browser fills the buffers from a
+    // file and, on EXIT, asks for the picture again from whatever the buffers
+    // hold (redrawRequested).
+    void storeCapture(const Capture &capture);
+    void requestRedraw();
+
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
     void ATNChanged(int channel, bool ticked);
@@ -120,6 +129,8 @@ Q_SIGNALS:
     void PeakOnChanged(bool on);
     void GridOnChanged(bool on);
     void picrateChanged(int option);
+    void captureStored();
+    void redrawRequested();
 
 private:
     AppState m_state;
