@@ -15,7 +15,6 @@
 #include "windows/browser/tracorydir.h"
 #include "core/files/volumes.h"
 #include "windows/main/capturecontrol.h"
-#include "windows/main/frontendcontrols.h"
 #include "link/qtserial.h"
 #include "windows/toolbox/tracorytoolbox.h"
 #include "ui/messenger.h"
@@ -105,8 +104,8 @@ ToolBoxServices Tracory::toolBoxServices()
     s.model = &m_model;
     s.saveSettings = [this] { return SaveSettings(); };
     s.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
-    s.changeReg = [this] { m_frontEnd->ChangeReg(); };
-    s.changePots = [this] { m_frontEnd->ChangePots(); };
+    s.changeReg = [this] { m_model.ChangeReg(); };
+    s.changePots = [this] { m_model.ChangePots(); };
     s.openPort = [this] { return m_capture->OpenPort(); };
     s.closePort = [this] { m_capture->ClosePort(); };
     s.sendData2 = [this] { m_capture->SendData2(); };
@@ -133,8 +132,7 @@ void Tracory::wireMainWindow()
     MainControls &ui = m_main->controls();
     // First, so that every handler below finds the model up to date.
     bindMainControls(m_model, ui);
-    m_frontEnd = std::make_unique<FrontEndControls>(m_model, ui);
-    m_points.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    m_points.changeReg = [this] { m_model.ChangeReg(); };
     m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
     m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
     m_digital = std::make_unique<DigitalDisplay>(
@@ -145,7 +143,7 @@ void Tracory::wireMainWindow()
     capture.saveSettings = [this] { return SaveSettings(); };
     capture.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
     capture.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
-    capture.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    capture.changeReg = [this] { m_model.ChangeReg(); };
     capture.speedChosen = [this] {
         if (m_toolBox)
             m_toolBox->showSpeed();
@@ -158,7 +156,7 @@ void Tracory::wireMainWindow()
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
     DisplayPathServices paths;
-    paths.changeReg = [this] { m_frontEnd->ChangeReg(); };
+    paths.changeReg = [this] { m_model.ChangeReg(); };
     paths.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
     paths.drawTicks = [this] { m_spectrum->drawTicks(); };
     paths.plotDigital = [this] { m_digital->PlotDigital(); };
@@ -175,8 +173,7 @@ void Tracory::wireMainWindow()
 
 MaybeFailure Tracory::SaveSettings()
 {
-    const SettingsRecord record = settingsInForce(m_model);
-    return replaceFile(QDir::current().filePath(kSettingsFileName), formatSettings(record));
+    return m_model.SaveSettings();
 }
 
 void Tracory::reportFailure(const Failure &failure)

@@ -19,7 +19,6 @@ class CaptureControl;
 class DisplayPaths;
 class SpectrumDisplay;
 class DigitalDisplay;
-class FrontEndControls;
 class HalvoSerial;
 class Clock;
 class Messenger;
@@ -80,7 +79,6 @@ public:
     const Volumes &volumes() const { return *m_volumes; }
     SharedZoom &zoom() { return m_zoom; }
     CaptureControl &capture() { return *m_capture; }
-    FrontEndControls &frontEnd() { return *m_frontEnd; }
     DisplayPaths &displayPaths() { return *m_displayPaths; }
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
@@ -135,7 +133,6 @@ private:
     HalvoSerial *m_serial = nullptr;
     std::unique_ptr<HalvoSerial> m_ownToolBoxSerial;
     HalvoSerial *m_toolBoxSerial = nullptr;
-    std::unique_ptr<FrontEndControls> m_frontEnd;
     std::unique_ptr<SpectrumDisplay> m_spectrum;
     std::unique_ptr<DigitalDisplay> m_digital;
     std::unique_ptr<CaptureControl> m_capture;

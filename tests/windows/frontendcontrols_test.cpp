@@ -1,6 +1,5 @@
 #include "windows/main/maincontrols.h"
 #include "windows/main/tracorymain.h"
-#include "windows/main/frontendcontrols.h"
 #include "windowsupport.h"
 
 #include <QCheckBox>

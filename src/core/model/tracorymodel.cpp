@@ -1,6 +1,12 @@
 #include "core/model/tracorymodel.h"
 
+#include "core/files/settingsfile.h"
+#include "core/files/textfile.h"
+#include "core/model/settingsinforce.h"
+#include "core/unit/frontend.h"
 #include "core/unit/protocol.h"
+
+#include <QDir>
 
 namespace tracory {
 
@@ -18,7 +24,29 @@ bool assign(T &field, const T &value)
 
 } // namespace
 
-TracoryModel::TracoryModel(QObject *parent) : QObject(parent) {}
+TracoryModel::TracoryModel(QObject *parent) : QObject(parent)
+{
+    // The front-end handlers follow the values, so that a click and a value
+    // set in code run them alike, once per real change.
+    connect(this, &TracoryModel::ACChanged, this, [this](int c) { AC_Click(c); });
+    connect(this, &TracoryModel::ATNChanged, this, [this](int c) { ATN_Click(c); });
+    connect(this, &TracoryModel::gainStepChanged, this, [this](int c, int step) {
+        if (step < 0)
+            return;
+        if (c == 0)
+            Gain1_Click(step);
+        else
+            Gain2_Click(step);
+    });
+    connect(this, &TracoryModel::biasRangeChanged, this, [this](int c, int range) {
+        if (range < 0)
+            return;
+        if (c == 0)
+            bias1_Click(range);
+        else
+            Bias2_Click(range);
+    });
+}
 
 void TracoryModel::setAC(int channel, bool ticked)
 {
@@ -157,6 +185,62 @@ void TracoryModel::storeCapture(const Capture &capture)
 void TracoryModel::requestRedraw()
 {
     Q_EMIT redrawRequested();
+}
+
+void TracoryModel::ChangeReg()
+{
+    m_state.PCBReg[0] = registerByte({AC(0), AC(1)}, {ATN(0), ATN(1)});
+    ChangePots();
+}
+
+void TracoryModel::ChangePots()
+{
+    m_state.Pot = potBytes(m_state.ChanGain, m_state.ChanBias);
+}
+
+MaybeFailure TracoryModel::SaveSettings() const
+{
+    return replaceFile(QDir::current().filePath(kSettingsFileName), formatSettings(settingsInForce(*this)));
+}
+
+void TracoryModel::frontEndChanged()
+{
+    m_state.RegChanged = 1;
+    ChangeReg();
+}
+
+void TracoryModel::AC_Click(int)
+{
+    frontEndChanged();
+}
+
+void TracoryModel::ATN_Click(int)
+{
+    frontEndChanged();
+}
+
+void TracoryModel::Gain1_Click(int index)
+{
+    m_state.ChanGain[0] = m_state.GainValue[index];
+    frontEndChanged();
+}
+
+void TracoryModel::Gain2_Click(int index)
+{
+    m_state.ChanGain[1] = m_state.GainValue[index];
+    frontEndChanged();
+}
+
+void TracoryModel::bias1_Click(int index)
+{
+    m_state.ChanBias[0] = m_state.BiasValue[index][1];
+    frontEndChanged();
+}
+
+void TracoryModel::Bias2_Click(int index)
+{
+    m_state.ChanBias[1] = m_state.BiasValue[index][2];
+    frontEndChanged();
 }
 
 } // namespace tracory

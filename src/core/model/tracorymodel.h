@@ -2,6 +2,7 @@
 
 #include "core/model/appstate.h"
 #include "core/model/capture.h"
+#include "core/failures/failure.h"
 
 #include <QObject>
 #include <QString>
@@ -107,6 +108,15 @@ public:
     void storeCapture(const Capture &capture);
     void requestRedraw();
 
+    // The front end as bytes: the register byte from the coupling and
+    // attenuator ticks, then the pot bytes; and the pot bytes alone.
+    void ChangeReg();
+    void ChangePots();
+
+    // Writes the whole settings file from the values in force, in the
+    // working folder, in one step that keeps the old file on failure.
+    MaybeFailure SaveSettings() const;
+
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
     void ATNChanged(int channel, bool ticked);
@@ -133,6 +143,16 @@ Q_SIGNALS:
     void redrawRequested();
 
 private:
+    // The front-end handlers: every change of a coupling, attenuator, gain or
+    // bias choice marks the settings for sending and recomputes the bytes.
+    void AC_Click(int index);
+    void ATN_Click(int index);
+    void Gain1_Click(int index);
+    void Gain2_Click(int index);
+    void bias1_Click(int index);
+    void Bias2_Click(int index);
+    void frontEndChanged();
+
     AppState m_state;
     std::array<bool, 2> m_AC{};
     std::array<bool, 2> m_ATN{};
