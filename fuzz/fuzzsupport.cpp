@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace tracory;
-
 namespace {
 
 QTemporaryDir &ownFolder()
