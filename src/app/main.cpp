@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 
     DialogMessenger messenger;
     SystemClock clock;
-    Tracory tracory({messenger, clock, nullptr, nullptr, nullptr, {}, {}});
+    Tracory tracory({messenger, clock, nullptr, nullptr, nullptr, nullptr});
     messenger.setBoxParent(&tracory.main());
     if (tracory.load() == Tracory::LoadOutcome::Ended)
         return 1;

@@ -2,6 +2,7 @@
 
 #include "core/failures/errorcontextscope.h"
 #include "windows/main/modelbinding.h"
+#include "app/capturelink.h"
 #include "app/settingsbinding.h"
 #include "app/startup.h"
 #include "core/files/textfile.h"
@@ -47,16 +48,7 @@ Tracory::Tracory(TracoryServices services)
         m_ownToolBoxSerial = std::make_unique<QtSerial>(QDir::currentPath());
         m_toolBoxSerial = m_ownToolBoxSerial.get();
     }
-    if (!m_services.makeToolBox) {
-        m_services.makeToolBox = [](AppState &state, SharedZoom &zoom, ToolBoxServices services) {
-            return std::make_unique<TracoryToolBox>(state, zoom, std::move(services));
-        };
-    }
-    if (!m_services.makeDir) {
-        m_services.makeDir = [](AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services) {
-            return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
-        };
-    }
+    m_windows = m_services.windows ? m_services.windows : &m_defaultWindows;
     m_main = std::make_unique<TracoryMain>(m_zoom);
     m_showError = std::make_unique<TracoryShowError>(m_zoom);
     wireMainWindow();
@@ -73,11 +65,12 @@ bool Tracory::loadToolBox()
 {
     if (m_toolBox)
         return true;
-    m_toolBox = m_services.makeToolBox(m_state, m_zoom, toolBoxServices());
+    m_toolBox = m_windows->makeToolBox(m_model, *m_unitLink, *m_toolBoxSerial, m_services.messenger, m_zoom);
     if (!m_toolBox)
         return false;
     // Exit or closing discards the window; the next opening builds it afresh.
     connect(m_toolBox.get(), &TracoryToolBox::closed, this, [this] { m_toolBox.release()->deleteLater(); });
+    connect(m_toolBox.get(), &TracoryToolBox::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     return true;
 }
 
@@ -90,27 +83,8 @@ void Tracory::ToolBox_Click()
 bool Tracory::loadDir()
 {
     if (!m_dir)
-        m_dir = m_services.makeDir(m_state, *m_volumes, m_zoom, browserServices());
+        m_dir = m_windows->makeDir(m_state, *m_volumes, m_zoom, browserServices());
     return m_dir != nullptr;
-}
-
-ToolBoxServices Tracory::toolBoxServices()
-{
-    ToolBoxServices s;
-    s.messenger = &m_services.messenger;
-    s.serial = m_toolBoxSerial;
-    s.mainSerial = m_serial;
-    s.toolState = &m_toolBoxState;
-    s.model = &m_model;
-    s.saveSettings = [this] { return SaveSettings(); };
-    s.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
-    s.changeReg = [this] { m_model.ChangeReg(); };
-    s.changePots = [this] { m_model.ChangePots(); };
-    s.openPort = [this] { return m_capture->OpenPort(); };
-    s.closePort = [this] { m_capture->ClosePort(); };
-    s.sendData2 = [this] { m_capture->SendData2(); };
-    s.isCapturing = [this] { return m_capture->isCapturing(); };
-    return s;
 }
 
 BrowserServices Tracory::browserServices()
@@ -152,6 +126,7 @@ void Tracory::wireMainWindow()
     capture.analysis = [this] { m_spectrum->Analysis(); };
     capture.plotDigital = [this] { m_digital->PlotDigital(); };
     m_capture = std::make_unique<CaptureControl>(m_model, ui, std::move(capture));
+    m_unitLink = std::make_unique<CaptureLink>(*m_capture, *m_serial);
 
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.

@@ -5,7 +5,7 @@
 #include "core/files/openfiles.h"
 #include "core/model/tracorymodel.h"
 #include "core/files/browserservices.h"
-#include "core/model/toolboxservices.h"
+#include "app/windowfactory.h"
 #include "ui/twips.h"
 
 #include <QObject>
@@ -27,11 +27,12 @@ class TracoryMain;
 class TracoryShowError;
 class TracoryToolBox;
 class TextFileViewer;
+class UnitLink;
 class Volumes;
 
 // What the application needs from its surroundings. Tests hand in recorders
-// and fakes; the builders of the secondary windows let a test make a window
-// that cannot be loaded.
+// and fakes; their own window factory lets a test make a window that cannot
+// be loaded.
 struct TracoryServices
 {
     Messenger &messenger;
@@ -39,8 +40,7 @@ struct TracoryServices
     const Volumes *volumes = nullptr; // null: this machine's volumes
     HalvoSerial *serial = nullptr;    // null: the serial ports of this machine
     HalvoSerial *toolBoxSerial = nullptr; // null: the serial ports of this machine
-    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
-    std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
+    WindowFactory *windows = nullptr; // null: the program's own windows
 };
 
 // Procedures of other subsystems that start-up calls directly. Each is
@@ -83,11 +83,12 @@ public:
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
     HalvoSerial &serial() { return *m_serial; }
+    // The main line as the tool box reaches it.
+    UnitLink &unitLink() { return *m_unitLink; }
 
     // Loads the secondary windows; false when one cannot be loaded.
     bool loadToolBox();
     bool loadDir();
-    ToolBoxServices toolBoxServices();
     BrowserServices browserServices();
 
     // Writes the whole settings file from the values in force.
@@ -116,6 +117,8 @@ private:
     void ToolBox_Click();
 
     TracoryServices m_services;
+    DefaultWindows m_defaultWindows;
+    WindowFactory *m_windows = nullptr;
     std::unique_ptr<Volumes> m_ownVolumes;
     const Volumes *m_volumes = nullptr;
     TracoryModel m_model;
@@ -126,7 +129,6 @@ private:
     std::unique_ptr<TracoryMain> m_main;
     std::unique_ptr<TracoryShowError> m_showError;
     std::unique_ptr<TracoryToolBox> m_toolBox;
-    ToolBoxState m_toolBoxState; // outlives the tool box, which every closing discards
     std::unique_ptr<TracoryDir> m_dir;
     std::unique_ptr<TextFileViewer> m_textViewer;
     std::unique_ptr<HalvoSerial> m_ownSerial;
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<SpectrumDisplay> m_spectrum;
     std::unique_ptr<DigitalDisplay> m_digital;
     std::unique_ptr<CaptureControl> m_capture;
+    std::unique_ptr<UnitLink> m_unitLink;
     std::unique_ptr<DisplayPaths> m_displayPaths;
     bool m_ended = false;
 };

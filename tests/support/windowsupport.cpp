@@ -1,17 +1,38 @@
 #include "windowsupport.h"
 
+#include "windows/browser/tracorydir.h"
+#include "windows/toolbox/tracorytoolbox.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 namespace tracory {
 
+std::unique_ptr<TracoryToolBox> UnloadableWindows::makeToolBox(TracoryModel &model, UnitLink &link,
+                                                               HalvoSerial &serial, Messenger &messenger,
+                                                               SharedZoom &zoom)
+{
+    if (toolBox)
+        return nullptr;
+    return DefaultWindows::makeToolBox(model, link, serial, messenger, zoom);
+}
+
+std::unique_ptr<TracoryDir> UnloadableWindows::makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
+                                                       BrowserServices services)
+{
+    if (dir)
+        return nullptr;
+    return DefaultWindows::makeDir(state, volumes, zoom, std::move(services));
+}
+
 AppHarness::AppHarness() = default;
 
 Tracory &AppHarness::make()
 {
     if (!app)
-        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, toolBoxSerial, makeToolBox, makeDir});
+        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, toolBoxSerial, windows});
     return *app;
 }
 
@@ -24,6 +45,14 @@ void typeText(QComboBox &combo, const QString &text)
 {
     combo.lineEdit()->clear();
     QTest::keyClicks(combo.lineEdit(), text);
+}
+
+void chooseEntry(QComboBox &combo, int index)
+{
+    combo.showPopup();
+    QAbstractItemView *view = combo.view();
+    const QRect cell = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 } // namespace tracory

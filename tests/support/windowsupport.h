@@ -7,12 +7,24 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
 
 namespace tracory {
+
+// The program's own windows, less those a test says cannot be loaded.
+class UnloadableWindows : public DefaultWindows
+{
+public:
+    bool toolBox = false; // the tool box cannot be loaded
+    bool dir = false;     // the browser cannot be loaded
+
+    std::unique_ptr<TracoryToolBox> makeToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial,
+                                                Messenger &messenger, SharedZoom &zoom) override;
+    std::unique_ptr<TracoryDir> makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
+                                        BrowserServices services) override;
+};
 
 // The application with recorders in place of the message boxes and the clock.
 struct AppHarness
@@ -21,19 +33,20 @@ struct AppHarness
     FixedClock clock{QDateTime(QDate(2007, 7, 7), QTime(14, 3, 59))};
     FakeVolumes volumes{{QStringLiteral("/")}};
     HalvoSerial *serial = nullptr; // null: the real serial ports
+    HalvoSerial *toolBoxSerial = nullptr;
+    UnloadableWindows unloadable;         // the program's windows, less those a test marks
+    WindowFactory *windows = &unloadable; // or a test's own, which outlives the application
     std::unique_ptr<Tracory> app;
 
     AppHarness();
-    // Builds the application (once) with the given window builders, then runs start-up.
+    // Builds the application (once) with the given windows, then runs start-up.
     Tracory::LoadOutcome load();
     Tracory &make();
-
-    HalvoSerial *toolBoxSerial = nullptr;
-    std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
-    std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
 };
 
 // Types into the combo box's text as a user does, replacing what it held.
 void typeText(QComboBox &combo, const QString &text);
+// Chooses an entry of the list the way a user does: open it, click the entry.
+void chooseEntry(QComboBox &combo, int index);
 
 } // namespace tracory

@@ -30,12 +30,6 @@ protected:
         folder.write(kSettingsFileName, defaultSettingsFile());
         h.serial = &mainSerial;
         h.toolBoxSerial = &toolSerial;
-        // What the application hands the window once it tells it the main
-        // window's serial control.
-        h.makeToolBox = [this](AppState &state, SharedZoom &zoom, ToolBoxServices services) {
-            services.mainSerial = &mainSerial;
-            return std::make_unique<TracoryToolBox>(state, zoom, std::move(services));
-        };
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
         h.messenger.clear();
         toolBox().open();
@@ -72,7 +66,7 @@ TEST_F(ScriptedBaudChange, ATypedSpeedSendsThePreviousCode)
     press(QStringLiteral("1200 Baud"));
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x20"));
     EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 1200 32"));
-    EXPECT_EQ(toolBox().variables().BaudCode, 32);
+    EXPECT_EQ(h.app->model().toolBox().BaudCode, 32);
     // Nothing is saved here: the next settings write takes Baudrate.
     EXPECT_EQ(splitLines(folder.read(kSettingsFileName)).value(0), "9600\tBaudrate");
 }
@@ -120,4 +114,12 @@ TEST_F(ScriptedBaudChange, ACaptureHoldsOnlyItsOwnPort)
     EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 57600 21"));
     EXPECT_TRUE(h.app->capture().isCapturing());
     h.app->capture().Stop();
+
+    // Once the capture has stopped, its port is free again.
+    toolBox().Port[1]->click();
+    h.messenger.clear();
+    press(QStringLiteral("57600  Baud"));
+    EXPECT_TRUE(h.messenger.messages().empty());
+    EXPECT_EQ(toolSerial.PortNumber, 2);
+    EXPECT_EQ(toolSerial.sent, QByteArray("V\x15"));
 }

@@ -63,13 +63,7 @@ protected:
     {
         folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun);
         h.volumes = FakeVolumes(std::move(roots));
-        h.makeDir = [this](AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services) {
-            services.showTextFile = [this](const QString &file) {
-                viewed.append(file);
-                return viewerFailure;
-            };
-            return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
-        };
+        h.windows = &windows;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
         h.messenger.clear();
     }
@@ -111,7 +105,27 @@ protected:
         EXPECT_TRUE(state().ErrorContext.isEmpty());
     }
 
+    // The program's windows, the browser's viewer a recorder.
+    class RecordingViewer : public DefaultWindows
+    {
+    public:
+        explicit RecordingViewer(Browser &test) : m_test(test) {}
+        std::unique_ptr<TracoryDir> makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
+                                            BrowserServices services) override
+        {
+            services.showTextFile = [this](const QString &file) {
+                m_test.viewed.append(file);
+                return m_test.viewerFailure;
+            };
+            return DefaultWindows::makeDir(state, volumes, zoom, std::move(services));
+        }
+
+    private:
+        Browser &m_test;
+    };
+
     CurrentFolder folder;
+    RecordingViewer windows{*this};
     AppHarness h;
     QStringList viewed;
     MaybeFailure viewerFailure;

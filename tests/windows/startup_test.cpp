@@ -419,7 +419,7 @@ TEST(StartupFailures, AToolBoxThatCannotBeLoadedEndsTheProgram)
 {
     CurrentFolder folder;
     AppHarness h;
-    h.makeToolBox = [](AppState &, SharedZoom &, ToolBoxServices) { return std::unique_ptr<TracoryToolBox>(); };
+    h.unloadable.toolBox = true;
     QSignalSpy ended(&h.make(), &Tracory::programEnded);
     expectEndedNaming(h, h.load(), kUnknownProblem);
     EXPECT_EQ(ended.count(), 1);
@@ -486,9 +486,7 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
         {"a browser that cannot be loaded",
          [](CurrentFolder &f, AppHarness &h) {
              writeLaterRunFiles(f);
-             h.makeDir = [](AppState &, const Volumes &, SharedZoom &, BrowserServices) {
-                 return std::unique_ptr<TracoryDir>();
-             };
+             h.unloadable.dir = true;
          },
          QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  /")},
     };

@@ -3,6 +3,8 @@
 #include "app/startup.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
+#include "windows/main/tracoryshowerror.h"
+#include "core/model/tracorymodel.h"
 #include "windows/main/capturecontrol.h"
 #include "scriptedserial.h"
 #include "core/model/palette.h"
@@ -13,8 +15,9 @@
 #include "ui/twips.h"
 #include "windowsupport.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,15 +41,6 @@ std::int32_t backColourOf(const QWidget *control)
     const std::int32_t value = control->property("backColour").toInt();
     EXPECT_EQ(control->palette().color(QPalette::Button), colourFromValue(value)) << control->objectName().toStdString();
     return value;
-}
-
-// Chooses an entry of the list the way a user does: open it, click the entry.
-void chooseEntry(QComboBox &combo, int index)
-{
-    combo.showPopup();
-    QAbstractItemView *view = combo.view();
-    const QRect cell = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 // The application in a later-run folder with both serial controls scripted,
@@ -95,7 +89,7 @@ TEST_F(ToolBoxWindow, OpensShownNarrowWithChannelOneSelected)
         EXPECT_EQ(tb.Combo1->itemText(i), TracoryToolBox::speedEntries()[i]);
     EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("9600 Baud"));
     EXPECT_TRUE(tb.Label9->isHidden());
-    EXPECT_EQ(tb.variables().ToolTarget, 0);
+    EXPECT_EQ(h.app->model().toolBox().ToolTarget, 0);
     EXPECT_EQ(backColourOf(tb.Label2[0]), kCyan);
     EXPECT_EQ(backColourOf(tb.Label2[2]), kButtonFace);
     for (int t = 0; t < 3; ++t)
@@ -203,11 +197,11 @@ TEST_F(ToolBoxWindow, BiasSliderStoresTheRangeValueAndTheLiveBias)
     tb.Option1[1]->click();
     EXPECT_FALSE(tb.Frame2->isHidden());
     EXPECT_TRUE(tb.Frame1->isHidden());
-    EXPECT_EQ(tb.variables().BiasRange, 1);
+    EXPECT_EQ(h.app->model().toolBox().BiasRange, 1);
     EXPECT_EQ(tb.VScroll1->value(), state().BiasValue[1][2]);
 
     tb.Option2[0]->click(); // "+5V"
-    EXPECT_EQ(tb.variables().BiasRange, 0);
+    EXPECT_EQ(h.app->model().toolBox().BiasRange, 0);
     EXPECT_EQ(tb.VScroll1->value(), 127);
     EXPECT_EQ(tb.Label3->text(), QStringLiteral("127"));
     tb.SendPIC->click();
@@ -350,15 +344,15 @@ TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
 {
     load();
     ASSERT_TRUE(toolBox().Port[1]->isChecked());
-    ToolBoxState shared;
-    ToolBoxServices services = h.app->toolBoxServices();
-    services.toolState = &shared;
+    TracoryModel &model = h.app->model();
 
-    TracoryToolBox first(state(), h.app->zoom(), services);
+    TracoryToolBox first(model, h.app->unitLink(), toolSerial, h.messenger, h.app->zoom());
     first.open();
     first.Port[0]->click();
+    typeText(*first.Combo1, QStringLiteral("57600  Baud"));
+    first.ChangeBaud->click();
+    ASSERT_EQ(model.toolBox().BaudCode, 21);
     first.Option1[2]->click();
-    shared.BaudCode = 21;
     QSignalSpy closed(&first, &TracoryToolBox::closed);
     first.Exit->click();
     EXPECT_EQ(closed.count(), 1);
@@ -368,16 +362,20 @@ TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
     first.close();
     EXPECT_EQ(closed.count(), 2);
 
-    TracoryToolBox fresh(state(), h.app->zoom(), services);
+    TracoryToolBox fresh(model, h.app->unitLink(), toolSerial, h.messenger, h.app->zoom());
     fresh.open();
     EXPECT_FALSE(fresh.Port[0]->isChecked());
     EXPECT_FALSE(fresh.Port[1]->isChecked());
     EXPECT_EQ(state().ComPort, 1);
     EXPECT_TRUE(fresh.Option1[0]->isChecked());
     EXPECT_TRUE(fresh.Frame3->isHidden());
-    // The tool box's variables are the program's, not the window's.
-    EXPECT_EQ(&fresh.variables(), &shared);
-    EXPECT_EQ(fresh.variables().BaudCode, 21);
+    // The tool box's variables are the program's, not the window's: a typed
+    // speed sends the code the first window found.
+    typeText(*fresh.Combo1, QStringLiteral("1200"));
+    toolSerial.sent.clear();
+    fresh.ChangeBaud->click();
+    EXPECT_EQ(toolSerial.sent, QByteArray("V\x15"));
+    EXPECT_EQ(fresh.Label9->text(), QStringLiteral("Baud 1200 21"));
 }
 
 // Through the main window's button, as a user opens it: every opening builds
@@ -404,4 +402,45 @@ TEST_F(ToolBoxWindow, TheToolBoxButtonOpensAFreshWindowAndKeepsTheCalibration)
     ASSERT_NE(h.app->toolBox(), nullptr);
     EXPECT_TRUE(h.app->toolBox()->isVisible());
     EXPECT_EQ(state().BiasValue, calibration);
+}
+
+// The main window learns of the tool box's changes from the model alone: its
+// channel label follows the model's colour, whoever set it.
+TEST_F(ToolBoxWindow, PalettePicksAndPotsReachTheMainWindowThroughTheModel)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    TracoryModel &model = h.app->model();
+    QSignalSpy colours(&model, &TracoryModel::ChanColourChanged);
+    QSignalSpy gains(&model, &TracoryModel::ChanGainChanged);
+
+    tb.chancol[1]->click();
+    QTest::mouseClick(tb.Colour[17], Qt::LeftButton); // red
+    ASSERT_EQ(colours.count(), 1);
+    EXPECT_EQ(colours[0][0].toInt(), 1);
+    EXPECT_EQ(colours[0][1].value<std::int32_t>(), 0x000000FF);
+    EXPECT_EQ(backColourOf(ui().ColourLabel[1]), 0x000000FF);
+    model.setChanColour(1, kCyan);
+    EXPECT_EQ(backColourOf(ui().ColourLabel[1]), kCyan);
+
+    tb.Option1[2]->click();
+    gains.clear();
+    tb.VScroll2->setValue(200);
+    ASSERT_EQ(gains.count(), 1);
+    EXPECT_EQ(gains[0][0].toInt(), 1);
+    EXPECT_EQ(gains[0][1].toInt(), 200);
+    EXPECT_EQ(state().Pot[2], 55);
+}
+
+TEST_F(ToolBoxWindow, ASettingsWriteThatFailsIsReportedInTheMessageWindow)
+{
+    load();
+    QFile::remove(folder.file(kSettingsFileName));
+    QDir(folder.path()).mkdir(kSettingsFileName);
+    QTest::mouseClick(toolBox().Colour[0], Qt::LeftButton);
+    TracoryShowError &window = h.app->showError();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Label3->text(), QStringLiteral("Error number 75"));
+    EXPECT_TRUE(window.Label7->text().contains(kSettingsFileName));
+    EXPECT_EQ(state().ChanColour[0], kWhite); // the colour is taken all the same
 }

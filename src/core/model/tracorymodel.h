@@ -2,6 +2,7 @@
 
 #include "core/model/appstate.h"
 #include "core/model/capture.h"
+#include "core/model/toolboxstate.h"
 #include "core/failures/failure.h"
 
 #include <QObject>
@@ -117,6 +118,36 @@ public:
     // working folder, in one step that keeps the old file on failure.
     MaybeFailure SaveSettings() const;
 
+    // --- What the tool box edits ---------------------------------------------
+    // The tool box changes the program only through these setters and the
+    // procedures above, so that whatever shows one of these values follows
+    // its signal and not the tool box.
+
+    // The tool box's own variables, which outlive its window.
+    const ToolBoxState &toolBox() const { return m_toolBox; }
+    void setToolTarget(int target);
+    void setToolBiasRange(int range);
+    void setBaudCode(int code);
+
+    // ChanGain, ChanBias: the gain and bias pot settings in force per channel.
+    int ChanGain(int channel) const { return m_state.ChanGain[channel]; }
+    void setChanGain(int channel, int value);
+    int ChanBias(int channel) const { return m_state.ChanBias[channel]; }
+    void setChanBias(int channel, int value);
+    // BiasValue: the bias calibration per range and channel, the channel
+    // counted 1..2 as in the variable.
+    int BiasValue(int range, int channel) const { return m_state.BiasValue[range][channel]; }
+    void setBiasValue(int range, int channel, int value);
+    // RegChanged: 1 has the front-end settings sent before the next fetch.
+    int RegChanged() const { return m_state.RegChanged; }
+    void setRegChanged(int flag);
+    // Baudrate and ComPort: the main line's speed and port.
+    double Baudrate() const { return m_state.Baudrate; }
+    void setBaudrate(double baud);
+    int ComPort() const { return m_state.ComPort; }
+    void setComPort(int port);
+    // --- end of what the tool box edits ----------------------------------------
+
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
     void ATNChanged(int channel, bool ticked);
@@ -141,6 +172,17 @@ Q_SIGNALS:
     void picrateChanged(int option);
     void captureStored();
     void redrawRequested();
+
+    // What the tool box edits.
+    void ToolTargetChanged(int target);
+    void ToolBiasRangeChanged(int range);
+    void BaudCodeChanged(int code);
+    void ChanGainChanged(int channel, int value);
+    void ChanBiasChanged(int channel, int value);
+    void BiasValueChanged(int range, int channel, int value);
+    void RegChangedChanged(int flag);
+    void BaudrateChanged(double baud);
+    void ComPortChanged(int port);
 
 private:
     // The front-end handlers: every change of a coupling, attenuator, gain or
@@ -171,6 +213,7 @@ private:
     bool m_PeakOn = false;
     bool m_GridOn = false;
     int m_picrate = -1;
+    ToolBoxState m_toolBox; // what the tool box edits
 };
 
 } // namespace tracory

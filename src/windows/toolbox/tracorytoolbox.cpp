@@ -3,9 +3,10 @@
 #include "core/model/appstate.h"
 #include "core/model/colours.h"
 #include "core/model/tracorymodel.h"
-#include "core/unit/halvoserial.h"
-#include "core/unit/baudchange.h"
 #include "core/model/palette.h"
+#include "core/unit/baudchange.h"
+#include "core/unit/halvoserial.h"
+#include "core/unit/unitlink.h"
 #include "ui/controlevents.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
@@ -192,10 +193,11 @@ const std::array<QString, 5> &TracoryToolBox::speedEntries()
     return kEntries;
 }
 
-TracoryToolBox::TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxServices services, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services))
+TracoryToolBox::TracoryToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial, Messenger &messenger,
+                               SharedZoom &zoom, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_model(model), m_state(model.state()), m_link(link), m_serial(serial),
+      m_messenger(messenger)
 {
-    m_vars = m_services.toolState ? m_services.toolState : &m_ownVars;
     setObjectName(QStringLiteral("TracoryToolBox"));
     setWindowTitle(QStringLiteral("Tracory ToolBox 01AUG05"));
     m_surface = new DesignSurface(kDesign, this);
@@ -294,7 +296,8 @@ void TracoryToolBox::open()
 
 bool TracoryToolBox::targetIsChannel() const
 {
-    return m_vars->ToolTarget == 0 || m_vars->ToolTarget == 1;
+    const int t = m_model.toolBox().ToolTarget;
+    return t == 0 || t == 1;
 }
 
 void TracoryToolBox::hideOkLabels()
@@ -319,7 +322,7 @@ void TracoryToolBox::enableCalibration()
 void TracoryToolBox::Option1_Click(int index)
 {
     showWidth();
-    const int t = m_vars->ToolTarget;
+    const int t = m_model.toolBox().ToolTarget;
     switch (index) {
     case 0:
         Frame1->show();
@@ -329,7 +332,7 @@ void TracoryToolBox::Option1_Click(int index)
     case 1:
         hideOkLabels();
         Option2[kRangePlusMinus5V]->setChecked(true);
-        m_vars->BiasRange = kRangePlusMinus5V;
+        m_model.setToolBiasRange(kRangePlusMinus5V);
         if (targetIsChannel())
             VScroll1->setValue(m_state.BiasValue[kRangePlusMinus5V][t + 1]);
         m_surface->setLeft(Frame2, kPanelLeft);
@@ -350,8 +353,8 @@ void TracoryToolBox::Option1_Click(int index)
 
 void TracoryToolBox::ChanCol_Click(int index)
 {
-    paintBackColour(Label2[m_vars->ToolTarget], kColourTargetColour);
-    m_vars->ToolTarget = index;
+    paintBackColour(Label2[m_model.toolBox().ToolTarget], kColourTargetColour);
+    m_model.setToolTarget(index);
     paintBackColour(Label2[index], kChosenColourTargetColour);
     enableCalibration();
     if (index == kScreenTarget)
@@ -364,7 +367,7 @@ void TracoryToolBox::ChanCol_Click(int index)
     // An option that is already selected runs no handler, yet the slider
     // below must edit the row that option shows: otherwise moving it to the
     // "+/-5V" value would write that value over the "+5V" calibration.
-    m_vars->BiasRange = kRangePlusMinus5V;
+    m_model.setToolBiasRange(kRangePlusMinus5V);
     VScroll1->setValue(m_state.BiasValue[kRangePlusMinus5V][index + 1]);
     VScroll2->setValue(m_state.ChanGain[index]);
     Gain1[kGainStepX1]->setChecked(true);
@@ -373,20 +376,19 @@ void TracoryToolBox::ChanCol_Click(int index)
 void TracoryToolBox::Colour_Click(int index)
 {
     const std::int32_t k = paletteColour(index);
-    const int t = m_vars->ToolTarget;
-    m_services.model->setChanColour(t, k);
+    const int t = m_model.toolBox().ToolTarget;
+    m_model.setChanColour(t, k);
     paintBackColour(chancol[t], k);
     if (t == kScreenTarget)
-        m_services.model->setScreenColour(k);
-    if (auto failure = m_services.saveSettings())
-        m_services.reportSettingsFailure(*failure);
+        m_model.setScreenColour(k);
+    saveSettings();
 }
 
 void TracoryToolBox::Option2_Click(int index)
 {
-    m_vars->BiasRange = index;
+    m_model.setToolBiasRange(index);
     if (targetIsChannel())
-        VScroll1->setValue(m_state.BiasValue[index][m_vars->ToolTarget + 1]);
+        VScroll1->setValue(m_state.BiasValue[index][m_model.toolBox().ToolTarget + 1]);
     Label3->setText(QString::number(VScroll1->value()));
     hideOkLabels();
 }
@@ -395,10 +397,10 @@ void TracoryToolBox::VScroll1_Change(int position)
 {
     hideOkLabels();
     if (targetIsChannel()) {
-        const int t = m_vars->ToolTarget;
-        m_state.BiasValue[m_vars->BiasRange][t + 1] = position;
-        m_state.ChanBias[t] = position;
-        m_services.changePots();
+        const int t = m_model.toolBox().ToolTarget;
+        m_model.setBiasValue(m_model.toolBox().BiasRange, t + 1, position);
+        m_model.setChanBias(t, position);
+        m_model.ChangePots();
     }
     Label3->setText(QString::number(position));
 }
@@ -407,18 +409,18 @@ void TracoryToolBox::Gain1_Click(int index)
 {
     if (!targetIsChannel())
         return;
-    m_state.ChanGain[m_vars->ToolTarget] = m_state.GainValue[index];
+    m_model.setChanGain(m_model.toolBox().ToolTarget, m_state.GainValue[index]);
     VScroll2->setValue(m_state.GainValue[index]);
-    m_state.RegChanged = 1;
-    m_services.changePots();
+    m_model.setRegChanged(1);
+    m_model.ChangePots();
 }
 
 void TracoryToolBox::VScroll2_Change(int position)
 {
     hideOkLabels();
     if (targetIsChannel()) {
-        m_state.ChanGain[m_vars->ToolTarget] = position;
-        m_services.changePots();
+        m_model.setChanGain(m_model.toolBox().ToolTarget, position);
+        m_model.ChangePots();
     }
     Label8->setText(QString::number(position));
 }
@@ -426,23 +428,23 @@ void TracoryToolBox::VScroll2_Change(int position)
 void TracoryToolBox::SendPIC_Click()
 {
     hideOkLabels();
-    if (m_services.isCapturing()) {
+    if (m_model.capturing()) {
         // The capture holds the port: its next cycle sends the settings, as
         // it does after any front-end change, and the capture runs on.
-        m_state.RegChanged = 1;
-        m_services.changeReg();
+        m_model.setRegChanged(1);
+        m_model.ChangeReg();
     } else {
-        m_services.changeReg();
-        if (auto failure = m_services.openPort()) {
-            m_services.messenger->showMessage(
+        m_model.ChangeReg();
+        if (auto failure = m_link.openPort()) {
+            m_messenger.showMessage(
                 MessageIcon::Exclamation,
                 failure->description
                     + QStringLiteral(". The settings have not been sent to the unit: check that it is connected, "
                                      "or choose its port in the Tool Box."));
         } else {
-            m_services.sendData2();
+            m_link.sendConfiguration();
         }
-        m_services.closePort();
+        m_link.closePort();
     }
     OK->show();
     Ok2->show();
@@ -455,29 +457,27 @@ void TracoryToolBox::showSpeed()
 
 void TracoryToolBox::Port_Click(int index)
 {
-    m_state.ComPort = index + 1;
+    m_model.setComPort(index + 1);
 }
 
 void TracoryToolBox::Combo1_Click()
 {
-    m_state.Baudrate = speedInText(Combo1->currentText());
-    if (auto failure = m_services.saveSettings())
-        m_services.reportSettingsFailure(*failure);
+    m_model.setBaudrate(speedInText(Combo1->currentText()));
+    saveSettings();
 }
 
-int TracoryToolBox::capturePort() const
+void TracoryToolBox::saveSettings()
 {
-    if (!m_services.isCapturing())
-        return 0;
-    return m_services.mainSerial ? m_services.mainSerial->PortNumber : m_state.ComPort;
+    if (auto failure = m_model.SaveSettings())
+        Q_EMIT settingsWriteFailed(*failure);
 }
 
 void TracoryToolBox::ChangeBaud_Click()
 {
     // The capture's cycles and this exchange would share one line, at two
     // speeds: the capture is left alone and the user told why.
-    if (const int held = capturePort(); held != 0 && held == m_state.ComPort) {
-        m_services.messenger->showMessage(
+    if (const int held = m_link.heldPort(); held != 0 && held == m_state.ComPort) {
+        m_messenger.showMessage(
             MessageIcon::Exclamation,
             QStringLiteral("The unit's baud rate cannot be changed while a capture is using %1. Stop the capture, "
                            "then press \"Change PIC Baud Rate\" again.")
@@ -486,15 +486,16 @@ void TracoryToolBox::ChangeBaud_Click()
     }
     const double newSpeed = speedInText(Combo1->currentText());
     if (const std::optional<int> code = speedCode(newSpeed))
-        m_vars->BaudCode = *code;
+        m_model.setBaudCode(*code);
 
-    const BaudChangeOutcome outcome = changeUnitBaud(*m_services.serial, m_state.ComPort, m_vars->BaudCode);
+    const int baudCode = m_model.toolBox().BaudCode;
+    const BaudChangeOutcome outcome = changeUnitBaud(m_serial, m_state.ComPort, baudCode);
     if (outcome.changed)
-        m_state.Baudrate = newSpeed;
-    Label9->setText(baudChangeCaption(outcome.changed, m_state.Baudrate, m_vars->BaudCode));
+        m_model.setBaudrate(newSpeed);
+    Label9->setText(baudChangeCaption(outcome.changed, m_state.Baudrate, baudCode));
     Label9->show();
     if (outcome.openFailure) {
-        m_services.messenger->showMessage(
+        m_messenger.showMessage(
             MessageIcon::Exclamation,
             outcome.openFailure->description + QStringLiteral(". The unit's baud rate has not been changed."));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/toolboxservices.h"
+#include "core/failures/failure.h"
 
 #include <QWidget>
 
@@ -15,8 +15,12 @@ class QScrollBar;
 namespace tracory {
 
 class DesignSurface;
+class HalvoSerial;
+class Messenger;
 class PictureBox;
 class SharedZoom;
+class TracoryModel;
+class UnitLink;
 struct AppState;
 
 // The tool box window: trace and screen colours, bias and gain calibration
@@ -24,11 +28,16 @@ struct AppState;
 // rate. Created hidden at start-up; open() shows it without blocking the main
 // window. Closing it (Exit or the window's own close) emits closed(): the
 // window is then finished with, and the next opening builds a new one.
+//
+// Everything it changes goes through the model, which the other windows
+// follow; the main line to the unit it reaches through the link, and the
+// unit's baud change goes over its own serial control.
 class TracoryToolBox : public QWidget
 {
     Q_OBJECT
 public:
-    TracoryToolBox(AppState &state, SharedZoom &zoom, ToolBoxServices services, QWidget *parent = nullptr);
+    TracoryToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial, Messenger &messenger,
+                   SharedZoom &zoom, QWidget *parent = nullptr);
 
     // The opening: paints the colour targets, refills the speed list, hides
     // the baud result, selects channel 1 and shows the window.
@@ -39,8 +48,6 @@ public:
 
     // The entries of the speed list, in their order.
     static const std::array<QString, 5> &speedEntries();
-
-    const ToolBoxState &variables() const { return *m_vars; }
 
     // Panel choice: "Colour", "Bias", "Gain".
     std::array<QRadioButton *, 3> Option1{};
@@ -77,6 +84,8 @@ public:
 Q_SIGNALS:
     // The window has been closed and is to be discarded.
     void closed();
+    // A settings write after a change here failed; nothing here stops.
+    void settingsWriteFailed(const Failure &failure);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -103,13 +112,14 @@ private:
     void ChangeBaud_Click();
     void Exit_Click();
 
-    // The port a running capture holds; 0 when none runs.
-    int capturePort() const;
+    // Writes the settings; a failure is signalled, and nothing here stops.
+    void saveSettings();
 
-    AppState &m_state;
-    ToolBoxServices m_services;
-    ToolBoxState m_ownVars;
-    ToolBoxState *m_vars = nullptr;
+    TracoryModel &m_model;
+    const AppState &m_state; // the model's variables, read here; every write goes through the model
+    UnitLink &m_link;
+    HalvoSerial &m_serial;
+    Messenger &m_messenger;
     DesignSurface *m_surface = nullptr;
     double m_zoom = 1.0;
     bool m_placed = false;
