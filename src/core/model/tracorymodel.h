@@ -19,8 +19,9 @@ namespace tracory {
 //
 // The variables are still handed out as a plain record while the windows
 // move over to the model. SaveFlag, SyncChan, ChanColour, ScreenColour, Mode
-// and DisplayPath are fields of that record with setters here: a write to the field itself
-// tells no view, so every writer that a view depends on uses the setter.
+// and DisplayPath are fields of that record with setters here: a write to
+// the field itself tells no view, so every writer that a view depends on
+// uses the setter.
 class TracoryModel : public QObject
 {
     Q_OBJECT
