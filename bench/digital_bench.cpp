@@ -58,9 +58,7 @@ public:
         app.main().show();
         QApplication::processEvents();
         ui.PathFunction[2]->setChecked(true);
-        m_display = std::make_unique<DigitalDisplay>(
-            app.model(), ui, [&app] { return app.SaveSettings(); },
-            [&app](const Failure &failure) { app.reportSettingsFailure(failure); });
+        m_display = std::make_unique<DigitalDisplay>(app.model(), ui);
         app.state().ChanData[0] = capture(pattern);
         app.state().PicRate = 50;
         ui.StartSlider1->setValue(0);

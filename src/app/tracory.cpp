@@ -9,6 +9,7 @@
 #include "windows/main/tracorymain.h"
 #include "windows/main/tracoryshowerror.h"
 #include "windows/main/digitaldisplay.h"
+#include "windows/main/displaydispatcher.h"
 #include "windows/main/displaypaths.h"
 #include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
@@ -16,6 +17,7 @@
 #include "windows/browser/tracorydir.h"
 #include "core/files/volumes.h"
 #include "windows/main/capturecontrol.h"
+#include "link/captureengine.h"
 #include "link/qtserial.h"
 #include "windows/toolbox/tracorytoolbox.h"
 #include "ui/messenger.h"
@@ -109,33 +111,26 @@ void Tracory::wireMainWindow()
     m_points.changeReg = [this] { m_model.ChangeReg(); };
     m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
     m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
-    m_digital = std::make_unique<DigitalDisplay>(
-        m_model, ui, [this] { return SaveSettings(); },
-        [this](const Failure &failure) { reportSettingsFailure(failure); });
-    CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles,
-                            {}, {}, {}, {}, {}, {}, {}, {}};
-    capture.saveSettings = [this] { return SaveSettings(); };
-    capture.reportSettingsFailure = [this](const Failure &failure) { reportSettingsFailure(failure); };
-    capture.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
-    capture.changeReg = [this] { m_model.ChangeReg(); };
-    capture.speedChosen = [this] {
+    m_digital = std::make_unique<DigitalDisplay>(m_model, ui);
+    connect(m_digital.get(), &DigitalDisplay::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
+    // Every picture reaches the screen through the dispatcher: a capture from
+    // the unit once the model has stored it, a loaded file when EXIT asks.
+    m_display = std::make_unique<DisplayDispatcher>(m_model, ui, *m_spectrum, *m_digital);
+
+    m_engine = std::make_unique<CaptureEngine>(m_model, *m_serial, m_openFiles);
+    connect(m_engine.get(), &CaptureEngine::captureReady, &m_model, &TracoryModel::storeCapture);
+    m_capture = std::make_unique<CaptureControl>(m_model, ui, *m_engine, m_services.messenger, m_services.clock);
+    connect(m_capture.get(), &CaptureControl::failed, this, &Tracory::reportFailure);
+    connect(m_capture.get(), &CaptureControl::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
+    connect(m_capture.get(), &CaptureControl::speedChosen, this, [this] {
         if (m_toolBox)
             m_toolBox->showSpeed();
-    };
-    capture.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
-    capture.analysis = [this] { m_spectrum->Analysis(); };
-    capture.plotDigital = [this] { m_digital->PlotDigital(); };
-    m_capture = std::make_unique<CaptureControl>(m_model, ui, std::move(capture));
+    });
     m_unitLink = std::make_unique<CaptureLink>(*m_capture, *m_serial);
 
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
-    DisplayPathServices paths;
-    paths.changeReg = [this] { m_model.ChangeReg(); };
-    paths.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
-    paths.drawTicks = [this] { m_spectrum->drawTicks(); };
-    paths.plotDigital = [this] { m_digital->PlotDigital(); };
-    m_displayPaths = std::make_unique<DisplayPaths>(m_model, ui, std::move(paths));
+    m_displayPaths = std::make_unique<DisplayPaths>(m_model, ui, *m_display);
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
     connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);
@@ -175,7 +170,7 @@ void Tracory::SpecialNote_Click()
 void Tracory::Calib_Click()
 {
     MainControls &ui = m_main->controls();
-    m_state.ScaleCalib[m_state.Mode] = m_model.WidthScroll();
+    m_state.ScaleCalib[m_model.Mode()] = m_model.WidthScroll();
     ui.Label8->setText(QString::number(m_model.WidthScroll()));
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);

@@ -16,6 +16,8 @@
 namespace tracory {
 
 class CaptureControl;
+class CaptureEngine;
+class DisplayDispatcher;
 class DisplayPaths;
 class SpectrumDisplay;
 class DigitalDisplay;
@@ -79,6 +81,8 @@ public:
     const Volumes &volumes() const { return *m_volumes; }
     SharedZoom &zoom() { return m_zoom; }
     CaptureControl &capture() { return *m_capture; }
+    CaptureEngine &captureEngine() { return *m_engine; }
+    DisplayDispatcher &display() { return *m_display; }
     DisplayPaths &displayPaths() { return *m_displayPaths; }
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
@@ -137,6 +141,8 @@ private:
     HalvoSerial *m_toolBoxSerial = nullptr;
     std::unique_ptr<SpectrumDisplay> m_spectrum;
     std::unique_ptr<DigitalDisplay> m_digital;
+    std::unique_ptr<DisplayDispatcher> m_display;
+    std::unique_ptr<CaptureEngine> m_engine;
     std::unique_ptr<CaptureControl> m_capture;
     std::unique_ptr<UnitLink> m_unitLink;
     std::unique_ptr<DisplayPaths> m_displayPaths;

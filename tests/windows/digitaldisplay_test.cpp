@@ -65,18 +65,25 @@ protected:
     {
         folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        display = makeDisplay(saves);
+        display = makeDisplay(reported);
     }
 
-    std::unique_ptr<DigitalDisplay> makeDisplay(int &saveCount)
+    // A display whose failed settings writes are kept in reports.
+    std::unique_ptr<DigitalDisplay> makeDisplay(std::vector<Failure> &reports)
     {
-        return std::make_unique<DigitalDisplay>(
-            h.app->model(), ui(),
-            [this, &saveCount]() -> MaybeFailure {
-                ++saveCount;
-                return failSaves ? MaybeFailure(failureOf(FailureNumber::kDiskFull)) : h.app->SaveSettings();
-            },
-            [this](const Failure &failure) { reported.push_back(failure); });
+        auto made = std::make_unique<DigitalDisplay>(h.app->model(), ui());
+        QObject::connect(made.get(), &DigitalDisplay::settingsWriteFailed,
+                         [&reports](const Failure &failure) { reports.push_back(failure); });
+        return made;
+    }
+
+    // Clicks the box while no file can grow: every settings write fails, and
+    // is reported once.
+    void clickOnAFullDisk(QCheckBox *box)
+    {
+        const FileSizeLimit fullDisk(0);
+        ASSERT_TRUE(fullDisk.active());
+        box->click();
     }
 
     AppState &state() { return h.app->state(); }
@@ -95,8 +102,6 @@ protected:
 
     CurrentFolder folder;
     AppHarness h;
-    int saves = 0;
-    bool failSaves = false;
     std::vector<Failure> reported;
     std::unique_ptr<DigitalDisplay> display;
 };
@@ -192,7 +197,6 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
         box->setChecked(!c.ticked);
         folder.write(kSettingsFileName, QByteArray());
         state().RegChanged = 0;
-        const int savesBefore = saves;
 
         if (c.fromCode)
             box->setChecked(c.ticked);
@@ -200,7 +204,6 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
             box->click();
 
         ASSERT_EQ(box->isChecked(), c.ticked);
-        EXPECT_EQ(saves, savesBefore + 1);
         EXPECT_EQ(state().ChansOn, c.ChansOn);
         EXPECT_EQ(state().RegChanged, 1);
         EXPECT_EQ(settingsLine(37), QByteArray::number(c.ChansOn) + "\tchans needed on");
@@ -212,10 +215,12 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
     }
     EXPECT_TRUE(reported.empty());
 
-    // Assigning the state a box already has runs nothing.
-    const int savesBefore = saves;
+    // Assigning the state a box already has runs nothing: nothing is saved.
+    folder.write(kSettingsFileName, QByteArray());
+    state().RegChanged = 0;
     ui().Chan[1]->setChecked(ui().Chan[1]->isChecked());
-    EXPECT_EQ(saves, savesBefore);
+    EXPECT_TRUE(folder.read(kSettingsFileName).isEmpty());
+    EXPECT_EQ(state().RegChanged, 0);
 }
 
 TEST_F(DigitalDisplayWindow, UntickingTheTriggerChannelKeepsSyncChan)
@@ -231,24 +236,24 @@ TEST_F(DigitalDisplayWindow, UntickingTheTriggerChannelKeepsSyncChan)
 
 TEST_F(DigitalDisplayWindow, SettingsFailureIsReported)
 {
-    failSaves = true;
-    ui().Chan[0]->click();
+    clickOnAFullDisk(ui().Chan[0]);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], failureOf(FailureNumber::kDiskFull));
     EXPECT_EQ(state().ChansOn, 2); // the state is in force even though it was not saved
 }
 
 // A window has one Chan handler, and it goes with the object that made it.
+// Each settings write fails here, so each is counted by its report.
 TEST_F(DigitalDisplayWindow, OneChanHandlerPerWindow)
 {
-    int newerSaves = 0;
-    auto newer = makeDisplay(newerSaves);
-    ui().Chan[1]->click();
-    EXPECT_EQ(saves, 0);
-    EXPECT_EQ(newerSaves, 1);
+    std::vector<Failure> newerReported;
+    auto newer = makeDisplay(newerReported);
+    clickOnAFullDisk(ui().Chan[1]);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(newerReported.size(), 1u);
 
     newer.reset();
-    ui().Chan[1]->click();
-    EXPECT_EQ(saves, 0);
-    EXPECT_EQ(newerSaves, 1);
+    clickOnAFullDisk(ui().Chan[1]);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(newerReported.size(), 1u);
 }

@@ -134,9 +134,20 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
 TEST_F(PathSwitch, EverySwitchMarksTheSettingsForSendingAndTakesThePathsWidth)
 {
     state().ScaleCalib = {100, 95, 110};
+    // The path and the mode are the model's, which tells its views of each change.
+    QSignalSpy pathChanges(&h.app->model(), &TracoryModel::DisplayPathChanged);
+    QSignalSpy modeChanges(&h.app->model(), &TracoryModel::ModeChanged);
     for (int path : {1, 2, 0}) {
         state().RegChanged = 0;
+        pathChanges.clear();
+        modeChanges.clear();
         ui().PathFunction[path]->setChecked(true);
+        ASSERT_EQ(pathChanges.count(), 1);
+        EXPECT_EQ(pathChanges.at(0).at(0).value<DisplayPathKind>(), displayPathOfNumber(path));
+        ASSERT_EQ(modeChanges.count(), 1);
+        EXPECT_EQ(modeChanges.at(0).at(0).toInt(), path);
+        EXPECT_EQ(h.app->model().DisplayPath(), displayPathOfNumber(path));
+        EXPECT_EQ(h.app->model().Mode(), path);
         EXPECT_EQ(state().RegChanged, 1);
         EXPECT_EQ(ui().WidthScroll->value(), state().ScaleCalib[path]);
         EXPECT_EQ(ui().Label8->text(), QString::number(state().ScaleCalib[path]));

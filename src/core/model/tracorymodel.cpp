@@ -174,6 +174,22 @@ void TracoryModel::setScreenColour(std::int32_t colour)
         Q_EMIT ScreenColourChanged(colour);
 }
 
+// --- The display path in force ---
+
+void TracoryModel::setMode(int mode)
+{
+    if (assign(m_state.Mode, mode))
+        Q_EMIT ModeChanged(mode);
+}
+
+void TracoryModel::setDisplayPath(DisplayPathKind path)
+{
+    if (assign(m_state.DisplayPath, path))
+        Q_EMIT DisplayPathChanged(path);
+}
+
+// --- end of the display path in force ---
+
 void TracoryModel::storeCapture(const Capture &capture)
 {
     const CaptureChannels channels = splitCapture(capture.bytes, capture.mode);

@@ -19,9 +19,10 @@ namespace tracory {
 // follows the signal and also writes the value back never loops.
 //
 // The variables are still handed out as a plain record while the windows
-// move over to the model. SaveFlag, SyncChan, ChanColour and ScreenColour
-// are fields of that record with setters here: a write to the field itself
-// tells no view, so every writer that a view depends on uses the setter.
+// move over to the model. SaveFlag, SyncChan, ChanColour, ScreenColour, Mode
+// and DisplayPath are fields of that record with setters here: a write to
+// the field itself tells no view, so every writer that a view depends on
+// uses the setter.
 class TracoryModel : public QObject
 {
     Q_OBJECT
@@ -101,6 +102,16 @@ public:
     int picrate() const { return m_picrate; }
     void setPicrate(int option);
 
+    // --- The display path in force ---
+    // Mode: the path's number as the unit is told it (0 scope, 1 spectrum,
+    // 2 logic lines); the index of the width calibration too.
+    int Mode() const { return m_state.Mode; }
+    void setMode(int mode);
+    // DisplayPath: the path whose controls are in place and which draws.
+    DisplayPathKind DisplayPath() const { return m_state.DisplayPath; }
+    void setDisplayPath(DisplayPathKind path);
+    // --- end of the display path in force ---
+
     // The road of every picture to the screen. A capture from the unit is
     // split into the first two channel buffers, and the display path in
     // force draws it (captureStored). The browser fills the buffers from a
@@ -172,6 +183,9 @@ Q_SIGNALS:
     void picrateChanged(int option);
     void captureStored();
     void redrawRequested();
+    // The display path in force.
+    void ModeChanged(int mode);
+    void DisplayPathChanged(DisplayPathKind path);
 
     // What the tool box edits.
     void ToolTargetChanged(int target);

@@ -4,18 +4,19 @@
 #include "core/model/colours.h"
 #include "core/failures/errorcontextscope.h"
 #include "windows/main/maincontrols.h"
-#include "core/files/openfiles.h"
+#include "core/files/capturefile.h"
 #include "core/model/tracorymodel.h"
 #include "core/unit/gridtiming.h"
 #include "core/unit/halvoserial.h"
 #include "core/unit/protocol.h"
+#include "core/unit/unitspeeds.h"
 #include "core/files/clock.h"
+#include "link/captureengine.h"
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
 #include "ui/picturebox.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -28,8 +29,9 @@ const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
 
 } // namespace
 
-CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, CaptureServices services)
-    : m_model(model), m_state(model.state()), m_ui(controls), m_services(std::move(services))
+CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, CaptureEngine &engine,
+                               Messenger &messenger, Clock &clock)
+    : m_model(model), m_state(model.state()), m_ui(controls), m_engine(engine), m_messenger(messenger), m_clock(clock)
 {
     m_modelViews = {
         QObject::connect(&model, &TracoryModel::capturingChanged, controls.StartIt, [this] { showCapturing(); }),
@@ -43,13 +45,22 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
+    QObject::connect(&engine, &CaptureEngine::fetching, controls.RecordingText, [this] {
+        m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
+        m_ui.RecordingText->repaint();
+    });
 }
 
 CaptureControl::~CaptureControl()
 {
     for (const QMetaObject::Connection &view : m_modelViews)
         QObject::disconnect(view);
-    closeRecording();
+    m_engine.closeRecording();
+}
+
+const RecordingFile &CaptureControl::recording() const
+{
+    return m_engine.recording();
 }
 
 bool CaptureControl::isCapturing() const
@@ -87,29 +98,29 @@ void CaptureControl::Start()
     // The file itself is made at the first record, so that a run that
     // records nothing (a port that does not open, a silent unit) leaves none;
     // a place where no recording can be made stops the Start at once.
-    m_recordingName = recordingFileName(m_services.clock.now(), m_state.Mode);
-    m_recordingPath = QDir::current().filePath(m_recordingName);
+    const QString recordingName = recordingFileName(m_clock.now(), m_model.Mode());
+    const QString recordingPath = QDir::current().filePath(recordingName);
+    m_engine.setRecording(recordingName, recordingPath);
     if (m_model.SaveFlag() == 1) {
-        if (auto failure = checkRecordingPlace(m_recordingPath)) {
+        if (auto failure = checkRecordingPlace(recordingPath)) {
             Stop();
-            m_services.messenger.showMessage(
+            m_messenger.showMessage(
                 MessageIcon::Exclamation,
                 QStringLiteral("The recording file %1 cannot be created in %2: %3. Capturing has not started.")
-                    .arg(m_recordingName, QDir::toNativeSeparators(QDir::currentPath()), failure->description));
+                    .arg(recordingName, QDir::toNativeSeparators(QDir::currentPath()), failure->description));
             return;
         }
     }
 
     m_state.RegChanged = 1;
-    if (m_services.changeReg)
-        m_services.changeReg();
+    m_model.ChangeReg();
     m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
     m_ui.RecordingText->show();
     m_ui.RecordingText->repaint();
 
     if (auto failure = OpenPort()) {
         Stop();
-        m_services.messenger.showMessage(
+        m_messenger.showMessage(
             MessageIcon::Exclamation,
             failure->description
                 + QStringLiteral(". Check that the unit is connected, or choose its port in the Tool Box. "
@@ -129,21 +140,8 @@ void CaptureControl::Stop()
 
 MaybeFailure CaptureControl::OpenPort()
 {
-    HalvoSerial &serial = m_services.serial;
-    serial.ReadCount = 1;
-    serial.Preset = 1;
-    serial.PortNumber = m_state.ComPort;
-    if (isUnitLineSpeed(m_state.Baudrate))
-        serial.LineSpeed = m_state.Baudrate;
-    serial.DataBits = 8;
-    serial.LineOptionA = 3;
-    serial.LineOptionB = 1;
-    serial.LineSwitch = false;
-    serial.BlockRead = false;
-    serial.ReadTimeLimit = 10;
-    if (auto failure = serial.setPortOpen(true))
+    if (auto failure = m_engine.openPort())
         return failure;
-    serial.ClearInput();
     m_ui.SaveMode->hide();
     return std::nullopt;
 }
@@ -155,20 +153,10 @@ void CaptureControl::ClosePort()
     m_ui.RecordingText->hide();
     m_ui.Frame2->show();
     m_ui.Timer1->stop();
-    closeRecording();
     m_ui.SaveMode->show();
-    if (m_state.DisplayPath == DisplayPathKind::Scope)
+    if (m_model.DisplayPath() == DisplayPathKind::Scope)
         m_ui.ToolBox->show();
-    m_services.serial.setPortOpen(false);
-}
-
-void CaptureControl::closeRecording()
-{
-    if (!m_recording.isOpen())
-        return;
-    m_services.openFiles.setRunningRecording(nullptr);
-    m_services.openFiles.untrack(m_recording.device());
-    m_recording.close();
+    m_engine.closePort();
 }
 
 void CaptureControl::Timer1_Timer()
@@ -185,13 +173,9 @@ void CaptureControl::Timer1_Timer()
 void CaptureControl::SendData2()
 {
     LinkFailed = 0;
-    if (auto failure = m_services.saveSettings())
-        m_services.reportSettingsFailure(*failure);
+    saveSettings();
 
-    HalvoSerial &serial = m_services.serial;
-    serial.PortNumber = m_state.ComPort;
-    const ConfigurationOutcome outcome =
-        sendConfiguration(serial, {m_state.PCBReg[0], m_state.Pot, m_state.Mode});
+    const ConfigurationOutcome outcome = m_engine.sendConfiguration();
     if (outcome.ok)
         return;
     if (outcome.linkFailure) {
@@ -199,13 +183,14 @@ void CaptureControl::SendData2()
         linkLost(*outcome.linkFailure);
         return;
     }
-    m_services.messenger.beep();
+    m_messenger.beep();
     const QString message = configurationFailureMessage(outcome);
-    if (outcome.reply.isEmpty() && serial.LineSpeed != kUnitStartSpeed) {
-        if (m_services.messenger.askYesNo(MessageIcon::Information, message + speedMismatchQuestion(serial.LineSpeed)))
+    const double lineSpeed = m_engine.lineSpeed();
+    if (outcome.reply.isEmpty() && lineSpeed != kUnitStartSpeed) {
+        if (m_messenger.askYesNo(MessageIcon::Information, message + speedMismatchQuestion(lineSpeed)))
             goBackToUnitStartSpeed();
     } else {
-        m_services.messenger.showMessage(MessageIcon::Information, message);
+        m_messenger.showMessage(MessageIcon::Information, message);
     }
     m_ui.Timer1->stop();
     LinkFailed = 1;
@@ -217,10 +202,14 @@ void CaptureControl::goBackToUnitStartSpeed()
 {
     // As the tool box's speed list does; the unit is not told, it is there already.
     m_state.Baudrate = kUnitStartSpeed;
-    if (auto failure = m_services.saveSettings())
-        m_services.reportSettingsFailure(*failure);
-    if (m_services.speedChosen)
-        m_services.speedChosen();
+    saveSettings();
+    Q_EMIT speedChosen();
+}
+
+void CaptureControl::saveSettings()
+{
+    if (auto failure = m_model.SaveSettings())
+        Q_EMIT settingsWriteFailed(*failure);
 }
 
 void CaptureControl::GetPICdata()
@@ -232,59 +221,24 @@ void CaptureControl::GetPICdata()
     if (LinkFailed == 1)
         return;
 
-    const FetchOutcome fetch = fetchCapture(m_services.serial, [this] {
-        m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
-        m_ui.RecordingText->repaint();
-    });
+    const FetchResult fetch = m_engine.fetch();
     switch (fetch.status) {
     case FetchStatus::LinkFailed:
         linkLost(*fetch.linkFailure);
         return;
     case FetchStatus::NotReady:
-        m_services.messenger.beep();
+        m_messenger.beep();
         return;
     case FetchStatus::BadBlock:
         return;
     case FetchStatus::Captured:
         break;
     }
-
-    const QString recordingProblem = m_model.SaveFlag() == 1 ? recordCapture(fetch.capture) : QString();
-
-    const CaptureChannels buffers = splitCapture(fetch.capture, m_state.Mode);
-    m_state.ChanData[0] = buffers.first;
-    m_state.ChanData[1] = buffers.second;
-    if (m_services.plotScope)
-        m_services.plotScope();
-    if (m_state.DisplayPath == DisplayPathKind::Spectrum && m_services.analysis)
-        m_services.analysis();
-    if (m_state.DisplayPath == DisplayPathKind::Digital && m_services.plotDigital)
-        m_services.plotDigital();
-
-    if (!recordingProblem.isEmpty()) {
+    // The capture is drawn by now; a recording that failed stops what follows.
+    if (!fetch.recordingProblem.isEmpty()) {
         Stop();
-        m_services.messenger.showMessage(MessageIcon::Exclamation, recordingProblem);
+        m_messenger.showMessage(MessageIcon::Exclamation, fetch.recordingProblem);
     }
-}
-
-QString CaptureControl::recordCapture(const QByteArray &capture)
-{
-    if (!m_recording.isOpen()) {
-        if (auto failure = m_recording.open(m_recordingPath)) {
-            return QStringLiteral("The recording file %1 cannot be opened in %2: %3. Capturing has stopped.")
-                .arg(m_recordingName, QDir::toNativeSeparators(QFileInfo(m_recordingPath).absolutePath()),
-                     failure->description);
-        }
-        m_services.openFiles.track(m_recording.device());
-        m_services.openFiles.setRunningRecording(m_recording.device());
-    }
-    const MaybeFailure failure = m_recording.append(capture);
-    if (!failure)
-        return {};
-    return QStringLiteral("The last capture could not be added to the recording file %1: %2. The recording keeps "
-                          "the %3 whole captures before it. Capturing has stopped.")
-        .arg(m_recordingName, failure->description)
-        .arg(m_recording.recordsInFile());
 }
 
 void CaptureControl::linkLost(const Failure &failure)
@@ -292,7 +246,7 @@ void CaptureControl::linkLost(const Failure &failure)
     Stop();
     const ErrorContextScope context(
         m_state, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
-    m_services.reportFailure(failure);
+    Q_EMIT failed(failure);
 }
 
 void CaptureControl::SaveMode_Click()

@@ -1,52 +1,33 @@
 #pragma once
 
 #include "core/failures/failure.h"
-#include "core/files/capturefile.h"
 
 #include <QMetaObject>
+#include <QObject>
 
 #include <array>
-#include <functional>
 
 namespace tracory {
 
+class CaptureEngine;
 class Clock;
-class HalvoSerial;
 class Messenger;
-class OpenFiles;
+class RecordingFile;
 struct AppState;
 struct MainControls;
 class TracoryModel;
 
-// What capture control needs from the rest of the program.
-struct CaptureServices
+// Live capturing as the main window shows it: Start and Stop, the capture
+// timer whose tick runs the engine's exchanges, the Save Mode toggle and the
+// grid timing options. What the engine captures reaches the screen through
+// the model, not through here.
+class CaptureControl : public QObject
 {
-    Messenger &messenger;
-    Clock &clock;
-    HalvoSerial &serial;
-    OpenFiles &openFiles;
-    std::function<MaybeFailure()> saveSettings;
-    // A settings write that failed, reported without stopping anything.
-    std::function<void(const Failure &)> reportSettingsFailure;
-    // A failure for the message window, with ErrorContext already set.
-    std::function<void(const Failure &)> reportFailure;
-    std::function<void()> changeReg;
-    // Baudrate was set from here: the tool box shows the new speed.
-    std::function<void()> speedChosen;
-    // The drawing after each capture: the scope always, then the path's own.
-    std::function<void()> plotScope;
-    std::function<void()> analysis;
-    std::function<void()> plotDigital;
-};
-
-// Live capturing: Start and Stop, the port, the capture timer with its
-// configuration exchange and sample fetch, recording, the Save Mode toggle
-// and the grid timing options.
-class CaptureControl
-{
+    Q_OBJECT
 public:
-    CaptureControl(TracoryModel &model, MainControls &controls, CaptureServices services);
-    ~CaptureControl();
+    CaptureControl(TracoryModel &model, MainControls &controls, CaptureEngine &engine, Messenger &messenger,
+                   Clock &clock);
+    ~CaptureControl() override;
 
     bool isCapturing() const;
 
@@ -66,25 +47,29 @@ public:
     // 1 after a failed configuration exchange, 0 once an exchange begins.
     int LinkFailed = 0;
 
-    const RecordingFile &recording() const { return m_recording; }
+    const RecordingFile &recording() const;
+
+Q_SIGNALS:
+    // A failure for the message window, with ErrorContext set while it is told.
+    void failed(const Failure &failure);
+    // A settings write that failed; nothing stops.
+    void settingsWriteFailed(const Failure &failure);
+    // Baudrate was set from here: the tool box shows the new speed.
+    void speedChosen();
 
 private:
     void linkLost(const Failure &failure);
     void goBackToUnitStartSpeed();
-    // Opens the recording at its first record, then appends; what to tell
-    // the user when that failed, else nothing.
-    QString recordCapture(const QByteArray &capture);
-    void closeRecording();
+    void saveSettings();
     void showSaveFlag();
     void showCapturing();
 
     TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
-    CaptureServices m_services;
-    RecordingFile m_recording;
-    QString m_recordingName;
-    QString m_recordingPath;
+    CaptureEngine &m_engine;
+    Messenger &m_messenger;
+    Clock &m_clock;
     bool m_inTick = false;
     std::array<QMetaObject::Connection, 3> m_modelViews; // ended with this object
 };

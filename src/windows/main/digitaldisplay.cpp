@@ -29,15 +29,9 @@ QWidget *designControl(const MainControls &controls, const char *name, int index
 
 } // namespace
 
-DigitalDisplay::DigitalDisplay(TracoryModel &model, MainControls &controls, std::function<MaybeFailure()> saveSettings,
-                               std::function<void(const Failure &)> reportSettingsFailure)
-    : m_model(model),
-      m_state(model.state()),
-      m_ui(controls),
-      m_saveSettings(std::move(saveSettings)),
-      m_reportSettingsFailure(std::move(reportSettingsFailure))
+DigitalDisplay::DigitalDisplay(TracoryModel &model, MainControls &controls)
+    : m_model(model), m_state(model.state()), m_ui(controls)
 {
-    Q_ASSERT(m_saveSettings && m_reportSettingsFailure);
     for (int c = 0; c < 2; ++c) {
         m_gainPanel[c] = designControl(controls, "GainPanel", c);
         m_biasPanel[c] = designControl(controls, "BiasPanel", c);
@@ -99,8 +93,8 @@ void DigitalDisplay::Chan_Click(int index)
 
     // SyncChan stays as it is: the trigger search skips an unticked channel.
     m_state.RegChanged = 1;
-    if (const MaybeFailure failure = m_saveSettings())
-        m_reportSettingsFailure(*failure);
+    if (const MaybeFailure failure = m_model.SaveSettings())
+        Q_EMIT settingsWriteFailed(*failure);
 }
 
 } // namespace tracory

@@ -2,11 +2,11 @@
 
 #include "core/failures/failure.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QWidget;
 
@@ -25,15 +25,15 @@ class TracoryModel;
 // handler: constructing a second DigitalDisplay on the same controls hands
 // the boxes over to the newer one (the older one's PlotDigital still works);
 // the connections end with the object that made them.
-class DigitalDisplay
+class DigitalDisplay : public QObject
 {
+    Q_OBJECT
 public:
     // The strips count 3.975 twips per unit down their drawing area.
     static constexpr double kDigTwipsPerUnit = 3.975;
 
-    explicit DigitalDisplay(TracoryModel &model, MainControls &controls, std::function<MaybeFailure()> saveSettings,
-                            std::function<void(const Failure &)> reportSettingsFailure);
-    ~DigitalDisplay();
+    DigitalDisplay(TracoryModel &model, MainControls &controls);
+    ~DigitalDisplay() override;
     DigitalDisplay(const DigitalDisplay &) = delete;
     DigitalDisplay &operator=(const DigitalDisplay &) = delete;
 
@@ -44,6 +44,10 @@ public:
     // The handler of Chan(index); runs whenever the box's state changes.
     void Chan_Click(int index);
 
+Q_SIGNALS:
+    // The settings write after a Chan change failed; the change stays in force.
+    void settingsWriteFailed(const Failure &failure);
+
 private:
     // The controls Chan(index) shows and hides.
     std::array<QWidget *, 9> channelControls(int index) const;
@@ -51,8 +55,6 @@ private:
     TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
-    std::function<MaybeFailure()> m_saveSettings;
-    std::function<void(const Failure &)> m_reportSettingsFailure;
     std::array<QWidget *, 2> m_gainPanel{};
     std::array<QWidget *, 2> m_biasPanel{};
     // The context of the Chan connections, a child of the window's surface

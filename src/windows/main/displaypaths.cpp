@@ -2,6 +2,7 @@
 
 #include "core/model/appstate.h"
 #include "core/model/colours.h"
+#include "windows/main/displaydispatcher.h"
 #include "windows/main/maincontrols.h"
 #include "windows/main/mainlayout.h"
 #include "core/model/tracorymodel.h"
@@ -24,8 +25,8 @@
 
 namespace tracory {
 
-DisplayPaths::DisplayPaths(TracoryModel &model, MainControls &controls, DisplayPathServices services)
-    : m_model(model), m_state(model.state()), m_ui(controls), m_services(std::move(services))
+DisplayPaths::DisplayPaths(TracoryModel &model, MainControls &controls, DisplayDispatcher &display)
+    : m_model(model), m_state(model.state()), m_ui(controls), m_display(display)
 {
     onOptionSelected(controls.PathFunction, [this](int i) { PathFunction_Click(i); });
     onOptionSelected(controls.SyncDir, [this](int i) { SyncDir_Click(i); });
@@ -60,13 +61,13 @@ DisplayPaths::~DisplayPaths()
 
 void DisplayPaths::PathFunction_Click(int index)
 {
-    m_state.Mode = index;
-    m_ui.WidthScroll->setValue(m_state.ScaleCalib[index]);
-    m_state.DisplayPath = displayPathOfNumber(index);
+    m_model.setMode(index);
+    m_model.setWidthScroll(m_state.ScaleCalib[index]);
+    m_model.setDisplayPath(displayPathOfNumber(index));
     m_ui.FileClass->clear();
     // The path's controls are in place before anything below draws or reads them.
-    applyPlacements(*m_ui.surface, displayPathPlacements(m_state.DisplayPath));
-    switch (m_state.DisplayPath) {
+    applyPlacements(*m_ui.surface, displayPathPlacements(m_model.DisplayPath()));
+    switch (m_model.DisplayPath()) {
     case DisplayPathKind::Scope: enterScope(); break;
     case DisplayPathKind::Spectrum: enterSpectrum(); break;
     case DisplayPathKind::Digital: enterDigital(); break;
@@ -79,37 +80,36 @@ void DisplayPaths::enterScope()
     leaveTwoMilliseconds();
     m_ui.Picture1->cls();
     m_state.RegChanged = 1;
-    m_services.changeReg();
-    m_ui.StartSlider1->setValue(0);
+    m_model.ChangeReg();
+    m_model.setStartSlider1(0);
     m_ui.Picture1->setScaleHeight(256);
-    m_ui.GridOn->setChecked(true);
-    m_ui.Line3->setY1(m_ui.SyncTrig->value() + 2);
-    m_ui.Line3->setY2(m_ui.SyncTrig->value() + 2);
+    m_model.setGridOn(true);
+    m_ui.Line3->setY1(m_model.SyncTrig() + 2);
+    m_ui.Line3->setY2(m_model.SyncTrig() + 2);
 }
 
 void DisplayPaths::enterSpectrum()
 {
-    m_ui.StartSlider1->setValue(0);
+    m_model.setStartSlider1(0);
     m_ui.Picture1->cls();
     m_state.RegChanged = 1;
-    m_services.changeReg();
+    m_model.ChangeReg();
     m_ui.Picture1->setScaleHeight(270);
-    m_ui.GridOn->setChecked(false);
-    m_ui.Chan[1]->setChecked(false);
-    m_ui.Chan[0]->setChecked(true);
+    m_model.setGridOn(false);
+    m_model.setChan(1, false);
+    m_model.setChan(0, true);
     leaveTwoMilliseconds();
     m_ui.Picture5->repaint();
-    if (m_services.drawTicks)
-        m_services.drawTicks();
+    m_display.drawTicks();
 }
 
 void DisplayPaths::enterDigital()
 {
     m_state.ChansOn = 128;
-    m_ui.StartSlider1->setValue(0);
-    m_ui.Chan[1]->setChecked(false);
+    m_model.setStartSlider1(0);
+    m_model.setChan(1, false);
     m_state.RegChanged = 1;
-    m_services.changeReg();
+    m_model.ChangeReg();
 }
 
 void DisplayPaths::leaveTwoMilliseconds()
@@ -120,7 +120,7 @@ void DisplayPaths::leaveTwoMilliseconds()
 
 void DisplayPaths::updateStartSliderRange()
 {
-    const int maximum = startSliderMaximum(m_state.Mode, m_state.PicRate, int(m_state.ChanData[0].size()));
+    const int maximum = startSliderMaximum(m_model.Mode(), m_state.PicRate, int(m_state.ChanData[0].size()));
     m_ui.StartSlider1->setMaximum(maximum);
     // Ten steps over the range, for the ticks and for a click on the track.
     m_ui.StartSlider1->setPageStep(std::max(1, maximum / 10));
@@ -185,12 +185,7 @@ void DisplayPaths::SyncTrig_Change()
 
 void DisplayPaths::RefreshIt_Click()
 {
-    if (m_state.Mode == 0 || m_state.Mode == 1) {
-        if (m_services.plotScope)
-            m_services.plotScope();
-    } else if (m_state.Mode == 2 && m_services.plotDigital) {
-        m_services.plotDigital();
-    }
+    m_display.refresh();
 }
 
 void DisplayPaths::StartSlider1_Click()

@@ -3,30 +3,22 @@
 #include <QMetaObject>
 
 #include <array>
-#include <functional>
 
 namespace tracory {
 
 struct AppState;
 struct MainControls;
+class DisplayDispatcher;
 class TracoryModel;
-
-// What the path switch and the view controls call in other subsystems.
-struct DisplayPathServices
-{
-    std::function<void()> changeReg;
-    std::function<void()> plotScope;
-    std::function<void()> plotDigital;
-    std::function<void()> drawTicks; // the spectrum's tick strip
-};
 
 // The three display paths (Scope, Spectrum, Digital) and the view controls:
 // grid, width, offsets, trigger, Refresh and the start slider. The handlers
-// change settings and controls; only Refresh and the tick strip draw.
+// change the model and the controls; only Refresh and the tick strip draw,
+// through the display dispatcher.
 class DisplayPaths
 {
 public:
-    DisplayPaths(TracoryModel &model, MainControls &controls, DisplayPathServices services);
+    DisplayPaths(TracoryModel &model, MainControls &controls, DisplayDispatcher &display);
     ~DisplayPaths();
     DisplayPaths(const DisplayPaths &) = delete;
     DisplayPaths &operator=(const DisplayPaths &) = delete;
@@ -58,7 +50,7 @@ private:
     TracoryModel &m_model;
     AppState &m_state;
     MainControls &m_ui;
-    DisplayPathServices m_services;
+    DisplayDispatcher &m_display;
     std::array<QMetaObject::Connection, 5> m_handlers; // ended with this object
 };
 

@@ -2,14 +2,9 @@
 
 #include "windows/main/maincontrols.h"
 #include "core/model/tracorymodel.h"
-#include "ui/designsurface.h"
-#include "ui/formbuilder.h"
-#include "ui/linecontrol.h"
-#include "ui/picturebox.h"
 #include "ui/startslider.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,24 +111,6 @@ void bindText(M &model, QLineEdit *edit, void (M::*set)(const QString &), void (
     });
 }
 
-// The trace colours on the channel labels; the screen colour behind the
-// trace pictures and on the lines drawn in it.
-void showColours(M &model, MainControls &controls)
-{
-    QObject::connect(&model, &M::ChanColourChanged, controls.surface, [&controls](int index, std::int32_t colour) {
-        if (index < 2)
-            paintBackColour(controls.ColourLabel[index], colour);
-    });
-    QObject::connect(&model, &M::ScreenColourChanged, controls.surface, [&controls](std::int32_t colour) {
-        controls.Picture1->setBackColour(colour);
-        controls.Picture3->setBackColour(colour);
-        for (PictureBox *strip : controls.Picture4)
-            strip->setBackColour(colour);
-        controls.Line2->setColour(colour);
-        controls.Line4->setColour(colour);
-    });
-}
-
 } // namespace
 
 void bindMainControls(TracoryModel &model, MainControls &controls)
@@ -157,7 +134,6 @@ void bindMainControls(TracoryModel &model, MainControls &controls)
     bindButton(model, controls.PeakOn, &M::setPeakOn, &M::PeakOnChanged);
     bindButton(model, controls.GridOn, &M::setGridOn, &M::GridOnChanged);
     bindOptions(model, controls.picrate, &M::setPicrate, &M::picrateChanged);
-    showColours(model, controls);
 }
 
 } // namespace tracory

@@ -7,9 +7,9 @@ struct MainControls;
 
 // Ties the main window's front-end, channel, trigger, slider, grid and
 // spectrum text controls to the model, both ways: a user's change is written
-// to the model, a change of the model is shown by the control; the colours
-// are shown from the model. Both directions use signals that fire
-// only on a real change, so neither echoes the other.
+// to the model, a change of the model is shown by the control. Both
+// directions use signals that fire only on a real change, so neither echoes
+// the other. (The colours are the display dispatcher's.)
 //
 // The model takes the controls' design values first. Made before any
 // handler is connected to these controls, so that a handler always finds

@@ -21,7 +21,7 @@ void SpectrumDisplay::SetupFFT()
 {
     m_tables = makeFFTTables();
     m_state.FFTSize = m_tables.FFTSize;
-    m_state.Mode = 0;
+    m_model.setMode(0);
 }
 
 void SpectrumDisplay::drawTicks()

@@ -1,0 +1,108 @@
+#include "link/captureengine.h"
+
+#include "core/files/openfiles.h"
+#include "core/model/tracorymodel.h"
+#include "core/unit/halvoserial.h"
+#include "core/unit/unitspeeds.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tracory {
+
+CaptureEngine::CaptureEngine(TracoryModel &model, HalvoSerial &serial, OpenFiles &openFiles, QObject *parent)
+    : QObject(parent), m_model(model), m_serial(serial), m_openFiles(openFiles)
+{
+}
+
+CaptureEngine::~CaptureEngine()
+{
+    closeRecording();
+}
+
+MaybeFailure CaptureEngine::openPort()
+{
+    const AppState &state = m_model.state();
+    m_serial.ReadCount = 1;
+    m_serial.Preset = 1;
+    m_serial.PortNumber = state.ComPort;
+    if (isUnitLineSpeed(state.Baudrate))
+        m_serial.LineSpeed = state.Baudrate;
+    m_serial.DataBits = 8;
+    m_serial.LineOptionA = 3;
+    m_serial.LineOptionB = 1;
+    m_serial.LineSwitch = false;
+    m_serial.BlockRead = false;
+    m_serial.ReadTimeLimit = 10;
+    if (auto failure = m_serial.setPortOpen(true))
+        return failure;
+    m_serial.ClearInput();
+    return std::nullopt;
+}
+
+void CaptureEngine::closePort()
+{
+    closeRecording();
+    m_serial.setPortOpen(false);
+}
+
+double CaptureEngine::lineSpeed() const
+{
+    return m_serial.LineSpeed;
+}
+
+ConfigurationOutcome CaptureEngine::sendConfiguration()
+{
+    const AppState &state = m_model.state();
+    m_serial.PortNumber = state.ComPort;
+    return tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, m_model.Mode()});
+}
+
+FetchResult CaptureEngine::fetch()
+{
+    const FetchOutcome fetched = fetchCapture(m_serial, [this] { Q_EMIT fetching(); });
+    FetchResult result{fetched.status, fetched.linkFailure, {}};
+    if (fetched.status != FetchStatus::Captured)
+        return result;
+    if (m_model.SaveFlag() == 1)
+        result.recordingProblem = recordCapture(fetched.capture);
+    Q_EMIT captureReady(Capture{m_model.Mode(), fetched.capture});
+    return result;
+}
+
+void CaptureEngine::setRecording(const QString &name, const QString &path)
+{
+    m_recordingName = name;
+    m_recordingPath = path;
+}
+
+void CaptureEngine::closeRecording()
+{
+    if (!m_recording.isOpen())
+        return;
+    m_openFiles.setRunningRecording(nullptr);
+    m_openFiles.untrack(m_recording.device());
+    m_recording.close();
+}
+
+QString CaptureEngine::recordCapture(const QByteArray &capture)
+{
+    if (!m_recording.isOpen()) {
+        if (auto failure = m_recording.open(m_recordingPath)) {
+            return QStringLiteral("The recording file %1 cannot be opened in %2: %3. Capturing has stopped.")
+                .arg(m_recordingName, QDir::toNativeSeparators(QFileInfo(m_recordingPath).absolutePath()),
+                     failure->description);
+        }
+        m_openFiles.track(m_recording.device());
+        m_openFiles.setRunningRecording(m_recording.device());
+    }
+    const MaybeFailure failure = m_recording.append(capture);
+    if (!failure)
+        return {};
+    return QStringLiteral("The last capture could not be added to the recording file %1: %2. The recording keeps "
+                          "the %3 whole captures before it. Capturing has stopped.")
+        .arg(m_recordingName, failure->description)
+        .arg(m_recording.recordsInFile());
+}
+
+} // namespace tracory

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/failures/failure.h"
+#include "core/files/capturefile.h"
+#include "core/model/capture.h"
+#include "core/unit/protocol.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tracory {
+
+class HalvoSerial;
+class OpenFiles;
+class TracoryModel;
+
+// What became of one fetch.
+struct FetchResult
+{
+    FetchStatus status = FetchStatus::NotReady;
+    MaybeFailure linkFailure; // LinkFailed: what the port said
+    // Captured with Save Mode on: what to tell the user when the capture
+    // could not be recorded; empty when it was, or when nothing records.
+    QString recordingProblem;
+};
+
+// The exchanges of a live capture over the main line: the port, the
+// configuration exchange, the fetch of sixteen blocks, and the recording of
+// each capture while Save Mode is on. It knows no window: each complete
+// capture leaves it as one value through captureReady, and whoever runs it
+// decides what a failure shows.
+class CaptureEngine : public QObject
+{
+    Q_OBJECT
+public:
+    CaptureEngine(TracoryModel &model, HalvoSerial &serial, OpenFiles &openFiles, QObject *parent = nullptr);
+    ~CaptureEngine() override;
+
+    // Opens the port ComPort names, at the line speed in force when it is one
+    // the unit knows, and empties its input.
+    MaybeFailure openPort();
+    // Ends the recording and closes the port.
+    void closePort();
+    // The line speed the port was last set to.
+    double lineSpeed() const;
+
+    // "S", the register byte, the pots and the mode byte, each echoed, on the
+    // port ComPort names.
+    ConfigurationOutcome sendConfiguration();
+
+    // One fetch. A complete capture is first recorded (Save Mode on), then
+    // delivered through captureReady before this returns.
+    FetchResult fetch();
+
+    // Names the recording of the captures to come; the file itself is made at
+    // the first record, so that a run that records nothing leaves none.
+    void setRecording(const QString &name, const QString &path);
+    void closeRecording();
+    const RecordingFile &recording() const { return m_recording; }
+
+Q_SIGNALS:
+    // The unit said it is ready: its blocks are being read.
+    void fetching();
+    // A complete capture: the mode it was taken in and its 4096 samples.
+    void captureReady(const Capture &capture);
+
+private:
+    // Opens the recording at its first record, then appends; what to tell the
+    // user when that failed, else nothing.
+    QString recordCapture(const QByteArray &capture);
+
+    TracoryModel &m_model;
+    HalvoSerial &m_serial;
+    OpenFiles &m_openFiles;
+    RecordingFile m_recording;
+    QString m_recordingName;
+    QString m_recordingPath;
+};
+
+} // namespace tracory
