@@ -1,6 +1,7 @@
 #include "app/tracory.h"
 
 #include "core/failures/errorcontextscope.h"
+#include "windows/main/loadedfilebinding.h"
 #include "windows/main/modelbinding.h"
 #include "app/settingsbinding.h"
 #include "app/startup.h"
@@ -11,6 +12,7 @@
 #include "windows/main/displaypaths.h"
 #include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
+#include "ui/picturebox.h"
 #include "ui/textviewer.h"
 #include "windows/browser/tracorydir.h"
 #include "core/files/volumes.h"
@@ -53,8 +55,9 @@ Tracory::Tracory(TracoryServices services)
         };
     }
     if (!m_services.makeDir) {
-        m_services.makeDir = [](AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services) {
-            return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
+        m_services.makeDir = [](TracoryModel &model, const Volumes &volumes, SharedZoom &zoom, Messenger &messenger,
+                                TextFileShower &textFiles) {
+            return std::make_unique<TracoryDir>(model, volumes, zoom, messenger, textFiles);
         };
     }
     m_main = std::make_unique<TracoryMain>(m_zoom);
@@ -89,9 +92,24 @@ void Tracory::ToolBox_Click()
 
 bool Tracory::loadDir()
 {
+    if (m_dir)
+        return true;
+    m_dir = m_services.makeDir(m_model, *m_volumes, m_zoom, m_services.messenger, *m_textViewer);
     if (!m_dir)
-        m_dir = m_services.makeDir(m_state, *m_volumes, m_zoom, browserServices());
-    return m_dir != nullptr;
+        return false;
+    wireDir();
+    return true;
+}
+
+void Tracory::wireDir()
+{
+    connect(m_dir.get(), &TracoryDir::failed, this, &Tracory::reportFailure);
+    connect(m_dir.get(), &TracoryDir::opening, this, [this] { m_main->controls().Picture1->repaint(); });
+    connect(m_dir.get(), &TracoryDir::exited, this, [this] {
+        m_main->repaint();
+        m_main->raise();
+        m_main->activateWindow();
+    });
 }
 
 ToolBoxServices Tracory::toolBoxServices()
@@ -113,25 +131,12 @@ ToolBoxServices Tracory::toolBoxServices()
     return s;
 }
 
-BrowserServices Tracory::browserServices()
-{
-    BrowserServices s;
-    s.messenger = &m_services.messenger;
-    s.main = &m_main->controls();
-    s.openFiles = &m_openFiles;
-    s.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
-    s.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
-    s.analysis = [this] { m_spectrum->Analysis(); };
-    s.plotDigital = [this] { m_digital->PlotDigital(); };
-    s.showTextFile = [this](const QString &file) { return m_textViewer->show(file); };
-    return s;
-}
-
 void Tracory::wireMainWindow()
 {
     MainControls &ui = m_main->controls();
     // First, so that every handler below finds the model up to date.
     bindMainControls(m_model, ui);
+    bindLoadedFile(m_model, ui);
     m_points.changeReg = [this] { m_model.ChangeReg(); };
     m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
     m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
@@ -161,6 +166,21 @@ void Tracory::wireMainWindow()
     paths.drawTicks = [this] { m_spectrum->drawTicks(); };
     paths.plotDigital = [this] { m_digital->PlotDigital(); };
     m_displayPaths = std::make_unique<DisplayPaths>(m_model, ui, std::move(paths));
+
+    // ---- Interim: the browser's request to draw again, in today's drawing steps. ----
+    // To be replaced by the display dispatcher, which follows redrawRequested
+    // itself; until then this one connection keeps EXIT drawing as before.
+    connect(&m_model, &TracoryModel::redrawRequested, this, [this] {
+        const DisplayPathKind path = m_state.DisplayPath;
+        if (path == DisplayPathKind::Scope || path == DisplayPathKind::Spectrum) {
+            m_spectrum->Analysis();
+            PlotScope(m_model, m_main->controls());
+        } else if (path == DisplayPathKind::Digital) {
+            m_digital->PlotDigital();
+        }
+    });
+    // ---- end of the interim drawing connection ----
+
     connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
     connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
     connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);

@@ -4,7 +4,6 @@
 #include "core/failures/failure.h"
 #include "core/files/openfiles.h"
 #include "core/model/tracorymodel.h"
-#include "core/files/browserservices.h"
 #include "core/model/toolboxservices.h"
 #include "ui/twips.h"
 
@@ -26,6 +25,7 @@ class TracoryDir;
 class TracoryMain;
 class TracoryShowError;
 class TracoryToolBox;
+class TextFileShower;
 class TextFileViewer;
 class Volumes;
 
@@ -40,7 +40,7 @@ struct TracoryServices
     HalvoSerial *serial = nullptr;    // null: the serial ports of this machine
     HalvoSerial *toolBoxSerial = nullptr; // null: the serial ports of this machine
     std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
-    std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
+    std::function<std::unique_ptr<TracoryDir>(TracoryModel &, const Volumes &, SharedZoom &, Messenger &, TextFileShower &)> makeDir;
 };
 
 // Procedures of other subsystems that start-up calls directly. Each is
@@ -88,7 +88,6 @@ public:
     bool loadToolBox();
     bool loadDir();
     ToolBoxServices toolBoxServices();
-    BrowserServices browserServices();
 
     // Writes the whole settings file from the values in force.
     MaybeFailure SaveSettings();
@@ -111,6 +110,7 @@ public:
 
 private:
     void wireMainWindow();
+    void wireDir();
     void SpecialNote_Click();
     void Calib_Click();
     void ToolBox_Click();

@@ -95,6 +95,12 @@ public:
         QObject::connect(&model, &M::picrateChanged, [this, &model](int option) {
             add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(model.picrate()));
         });
+        QObject::connect(&model, &M::LoadedFileChanged, [this, &model](const QString &caption) {
+            add(QStringLiteral("LoadedFile=%1 holds %2").arg(caption, model.LoadedFile()));
+        });
+        QObject::connect(&model, &M::RefreshItChanged, [this, &model](bool offered) {
+            add(QStringLiteral("RefreshIt=%1 holds %2").arg(flag(offered), flag(model.RefreshIt())));
+        });
     }
 
     QStringList take() { return std::exchange(m_entries, {}); }
@@ -142,6 +148,9 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"readings on", [](TracoryModel &m) { m.setPeakOn(true); }, QStringLiteral("PeakOn=1 holds 1")},
         {"grid on", [](TracoryModel &m) { m.setGridOn(true); }, QStringLiteral("GridOn=1 holds 1")},
         {"grid timing 2ms", [](TracoryModel &m) { m.setPicrate(5); }, QStringLiteral("picrate=5 holds 5")},
+        {"a file loaded", [](TracoryModel &m) { m.setLoadedFile(QStringLiteral("File = A.TRX")); },
+         QStringLiteral("LoadedFile=File = A.TRX holds File = A.TRX")},
+        {"refresh offered", [](TracoryModel &m) { m.setRefreshIt(true); }, QStringLiteral("RefreshIt=1 holds 1")},
     };
     for (const auto &c : cases) {
         TracoryModel model;
@@ -181,6 +190,8 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
     model.setSaveFlag(0);
     model.setText1({});
     model.setText4({});
+    model.setLoadedFile({});
+    model.setRefreshIt(false);
     EXPECT_EQ(log.take(), QStringList{});
 }
 

@@ -30,7 +30,7 @@ struct AppHarness
 
     HalvoSerial *toolBoxSerial = nullptr;
     std::function<std::unique_ptr<TracoryToolBox>(AppState &, SharedZoom &, ToolBoxServices)> makeToolBox;
-    std::function<std::unique_ptr<TracoryDir>(AppState &, const Volumes &, SharedZoom &, BrowserServices)> makeDir;
+    std::function<std::unique_ptr<TracoryDir>(TracoryModel &, const Volumes &, SharedZoom &, Messenger &, TextFileShower &)> makeDir;
 };
 
 // Types into the combo box's text as a user does, replacing what it held.

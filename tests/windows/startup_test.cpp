@@ -486,7 +486,7 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
         {"a browser that cannot be loaded",
          [](CurrentFolder &f, AppHarness &h) {
              writeLaterRunFiles(f);
-             h.makeDir = [](AppState &, const Volumes &, SharedZoom &, BrowserServices) {
+             h.makeDir = [](TracoryModel &, const Volumes &, SharedZoom &, Messenger &, TextFileShower &) {
                  return std::unique_ptr<TracoryDir>();
              };
          },
