@@ -6,7 +6,8 @@
 // short inputs make files of every size up to and past what a recording holds.
 
 #include "core/files/capturefile.h"
-#include "windows/browser/captureloading.h"
+#include "core/files/captureread.h"
+#include "core/model/tracorymodel.h"
 #include "fuzzsupport.h"
 
 using namespace tracory;
@@ -37,7 +38,7 @@ ChannelBuffers markedBuffers()
     return buffers;
 }
 
-void checkRecording(const ChannelBuffers &buffers, const CaptureRead &read, const QByteArray &bytes)
+void checkRecording(const ChannelBuffers &buffers, const LoadedCapture &read, const QByteArray &bytes)
 {
     FUZZ_CHECK(read.read && !read.failure);
     const qsizetype blocks = std::min<qsizetype>(kChannelBuffers, bytes.size() / kRecordingBlockBytes);
@@ -49,7 +50,7 @@ void checkRecording(const ChannelBuffers &buffers, const CaptureRead &read, cons
     }
 }
 
-void checkSimulation(const ChannelBuffers &buffers, const CaptureRead &read, const QByteArray &bytes)
+void checkSimulation(const ChannelBuffers &buffers, const LoadedCapture &read, const QByteArray &bytes)
 {
     FUZZ_CHECK(read.read);
     if (bytes.size() < kSimulationBytes) {
@@ -80,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(measure.dataBytes == (length - 2 < 4 ? 0 : length - 2));
     FUZZ_CHECK(measure.loadable == (measure.dataBytes >= kLoadableDataBytes));
 
-    ChannelBuffers buffers = markedBuffers();
-    const CaptureRead read = readCaptureInto(buffers, path);
+    TracoryModel model;
+    model.state().ChanData = markedBuffers();
+    const LoadedCapture read = readCaptureFile(path);
+    model.storeLoadedCapture(read);
+    const ChannelBuffers &buffers = model.state().ChanData;
     switch (captureKindOfPath(path)) {
     case CaptureKind::Recording:
         FUZZ_CHECK(name.endsWith(QLatin1String(".trx"), Qt::CaseInsensitive));

@@ -4,7 +4,7 @@
 // parts would name a place outside the folder, the parts kept reading back as themselves.
 
 #include "fuzzsupport.h"
-#include "ui/filelist.h"
+#include "core/files/namepattern.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "app/tracory.h"
 
 #include "core/failures/errorcontextscope.h"
+#include "windows/main/loadedfilebinding.h"
 #include "windows/main/modelbinding.h"
 #include "app/capturelink.h"
 #include "app/settingsbinding.h"
@@ -13,6 +14,7 @@
 #include "windows/main/displaypaths.h"
 #include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
+#include "ui/picturebox.h"
 #include "ui/textviewer.h"
 #include "windows/browser/tracorydir.h"
 #include "core/files/volumes.h"
@@ -84,23 +86,24 @@ void Tracory::ToolBox_Click()
 
 bool Tracory::loadDir()
 {
+    if (m_dir)
+        return true;
+    m_dir = m_windows->makeDir(m_model, *m_volumes, m_zoom, m_services.messenger, *m_textViewer);
     if (!m_dir)
-        m_dir = m_windows->makeDir(m_state, *m_volumes, m_zoom, browserServices());
-    return m_dir != nullptr;
+        return false;
+    wireDir();
+    return true;
 }
 
-BrowserServices Tracory::browserServices()
+void Tracory::wireDir()
 {
-    BrowserServices s;
-    s.messenger = &m_services.messenger;
-    s.main = &m_main->controls();
-    s.openFiles = &m_openFiles;
-    s.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
-    s.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
-    s.analysis = [this] { m_spectrum->Analysis(); };
-    s.plotDigital = [this] { m_digital->PlotDigital(); };
-    s.showTextFile = [this](const QString &file) { return m_textViewer->show(file); };
-    return s;
+    connect(m_dir.get(), &TracoryDir::failed, this, &Tracory::reportFailure);
+    connect(m_dir.get(), &TracoryDir::opening, this, [this] { m_main->controls().Picture1->repaint(); });
+    connect(m_dir.get(), &TracoryDir::exited, this, [this] {
+        m_main->repaint();
+        m_main->raise();
+        m_main->activateWindow();
+    });
 }
 
 void Tracory::wireMainWindow()
@@ -108,6 +111,7 @@ void Tracory::wireMainWindow()
     MainControls &ui = m_main->controls();
     // First, so that every handler below finds the model up to date.
     bindMainControls(m_model, ui);
+    bindLoadedFile(m_model, ui);
     m_points.changeReg = [this] { m_model.ChangeReg(); };
     m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
     m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };

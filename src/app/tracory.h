@@ -4,7 +4,6 @@
 #include "core/failures/failure.h"
 #include "core/files/openfiles.h"
 #include "core/model/tracorymodel.h"
-#include "core/files/browserservices.h"
 #include "app/windowfactory.h"
 #include "ui/twips.h"
 
@@ -28,6 +27,7 @@ class TracoryDir;
 class TracoryMain;
 class TracoryShowError;
 class TracoryToolBox;
+class TextFileShower;
 class TextFileViewer;
 class UnitLink;
 class Volumes;
@@ -93,7 +93,6 @@ public:
     // Loads the secondary windows; false when one cannot be loaded.
     bool loadToolBox();
     bool loadDir();
-    BrowserServices browserServices();
 
     // Writes the whole settings file from the values in force.
     MaybeFailure SaveSettings();
@@ -116,6 +115,7 @@ public:
 
 private:
     void wireMainWindow();
+    void wireDir();
     void SpecialNote_Click();
     void Calib_Click();
     void ToolBox_Click();

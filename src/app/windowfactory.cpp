@@ -11,10 +11,10 @@ std::unique_ptr<TracoryToolBox> DefaultWindows::makeToolBox(TracoryModel &model,
     return std::make_unique<TracoryToolBox>(model, link, serial, messenger, zoom);
 }
 
-std::unique_ptr<TracoryDir> DefaultWindows::makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
-                                                    BrowserServices services)
+std::unique_ptr<TracoryDir> DefaultWindows::makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                                    Messenger &messenger, TextFileShower &textFiles)
 {
-    return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
+    return std::make_unique<TracoryDir>(model, volumes, zoom, messenger, textFiles);
 }
 
 } // namespace tracory

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/files/browserservices.h"
-
 #include <memory>
 
 namespace tracory {
@@ -9,12 +7,12 @@ namespace tracory {
 class HalvoSerial;
 class Messenger;
 class SharedZoom;
+class TextFileShower;
 class TracoryDir;
 class TracoryModel;
 class TracoryToolBox;
 class UnitLink;
 class Volumes;
-struct AppState;
 
 // Builds the secondary windows when the application loads them. A window
 // that cannot be loaded comes back null, and the application says so.
@@ -25,8 +23,8 @@ public:
 
     virtual std::unique_ptr<TracoryToolBox> makeToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial,
                                                         Messenger &messenger, SharedZoom &zoom) = 0;
-    virtual std::unique_ptr<TracoryDir> makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
-                                                BrowserServices services) = 0;
+    virtual std::unique_ptr<TracoryDir> makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                                Messenger &messenger, TextFileShower &textFiles) = 0;
 };
 
 // The program's own windows.
@@ -35,8 +33,8 @@ class DefaultWindows : public WindowFactory
 public:
     std::unique_ptr<TracoryToolBox> makeToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial,
                                                 Messenger &messenger, SharedZoom &zoom) override;
-    std::unique_ptr<TracoryDir> makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
-                                        BrowserServices services) override;
+    std::unique_ptr<TracoryDir> makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                        Messenger &messenger, TextFileShower &textFiles) override;
 };
 
 } // namespace tracory

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "ui/textfileshower.h"
 
 #include <QObject>
 #include <QPlainTextEdit>
@@ -14,7 +15,7 @@ namespace tracory {
 // for the file) in a plain read-only window of the program's own, so that
 // the text is always seen. The opener gets the file's path as its one
 // argument; no shell ever sees it. The caller does not wait.
-class TextFileViewer : public QObject
+class TextFileViewer : public QObject, public TextFileShower
 {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
 
     // A failure only when the file cannot be shown at all: when it must go
     // to the window of ours at once and cannot be read.
-    MaybeFailure show(const QString &path);
+    MaybeFailure show(const QString &path) override;
 
     // The window of ours, once it has been needed.
     QPlainTextEdit *ownWindow() const { return m_window; }

@@ -104,6 +104,12 @@ public:
         QObject::connect(&model, &M::picrateChanged, [this, &model](int option) {
             add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(model.picrate()));
         });
+        QObject::connect(&model, &M::LoadedFileChanged, [this, &model](const QString &caption) {
+            add(QStringLiteral("LoadedFile=%1 holds %2").arg(caption, model.LoadedFile()));
+        });
+        QObject::connect(&model, &M::RefreshItChanged, [this, &model](bool offered) {
+            add(QStringLiteral("RefreshIt=%1 holds %2").arg(flag(offered), flag(model.RefreshIt())));
+        });
     }
 
     QStringList take() { return std::exchange(m_entries, {}); }
@@ -154,6 +160,9 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"logic lines mode", [](TracoryModel &m) { m.setMode(2); }, QStringLiteral("Mode=2 holds 2 and 2")},
         {"spectrum path", [](TracoryModel &m) { m.setDisplayPath(DisplayPathKind::Spectrum); },
          QStringLiteral("DisplayPath=1 holds 1 and 1")},
+        {"a file loaded", [](TracoryModel &m) { m.setLoadedFile(QStringLiteral("File = A.TRX")); },
+         QStringLiteral("LoadedFile=File = A.TRX holds File = A.TRX")},
+        {"refresh offered", [](TracoryModel &m) { m.setRefreshIt(true); }, QStringLiteral("RefreshIt=1 holds 1")},
     };
     for (const auto &c : cases) {
         TracoryModel model;
@@ -195,6 +204,8 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
     model.setText4({});
     model.setMode(0);
     model.setDisplayPath(DisplayPathKind::Scope);
+    model.setLoadedFile({});
+    model.setRefreshIt(false);
     EXPECT_EQ(log.take(), QStringList{});
 }
 

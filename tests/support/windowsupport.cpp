@@ -19,12 +19,12 @@ std::unique_ptr<TracoryToolBox> UnloadableWindows::makeToolBox(TracoryModel &mod
     return DefaultWindows::makeToolBox(model, link, serial, messenger, zoom);
 }
 
-std::unique_ptr<TracoryDir> UnloadableWindows::makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
-                                                       BrowserServices services)
+std::unique_ptr<TracoryDir> UnloadableWindows::makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                                       Messenger &messenger, TextFileShower &textFiles)
 {
     if (dir)
         return nullptr;
-    return DefaultWindows::makeDir(state, volumes, zoom, std::move(services));
+    return DefaultWindows::makeDir(model, volumes, zoom, messenger, textFiles);
 }
 
 AppHarness::AppHarness() = default;

@@ -22,8 +22,8 @@ public:
 
     std::unique_ptr<TracoryToolBox> makeToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial,
                                                 Messenger &messenger, SharedZoom &zoom) override;
-    std::unique_ptr<TracoryDir> makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
-                                        BrowserServices services) override;
+    std::unique_ptr<TracoryDir> makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                        Messenger &messenger, TextFileShower &textFiles) override;
 };
 
 // The application with recorders in place of the message boxes and the clock.

@@ -11,6 +11,7 @@
 #include "ui/picturebox.h"
 #include "ui/shapecontrol.h"
 #include "ui/sortedcombobox.h"
+#include "recordingtextshower.h"
 #include "windowsupport.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,7 @@ protected:
         h.messenger.clear();
     }
     TracoryDir &dir() { return *h.app->dir(); }
+    TracoryModel &model() { return h.app->model(); }
     AppState &state() { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     TracoryShowError &errors() { return h.app->showError(); }
@@ -105,19 +108,15 @@ protected:
         EXPECT_TRUE(state().ErrorContext.isEmpty());
     }
 
-    // The program's windows, the browser's viewer a recorder.
+    // The program's windows, the browser's text shower a recorder.
     class RecordingViewer : public DefaultWindows
     {
     public:
         explicit RecordingViewer(Browser &test) : m_test(test) {}
-        std::unique_ptr<TracoryDir> makeDir(AppState &state, const Volumes &volumes, SharedZoom &zoom,
-                                            BrowserServices services) override
+        std::unique_ptr<TracoryDir> makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                            Messenger &messenger, TextFileShower &) override
         {
-            services.showTextFile = [this](const QString &file) {
-                m_test.viewed.append(file);
-                return m_test.viewerFailure;
-            };
-            return DefaultWindows::makeDir(state, volumes, zoom, std::move(services));
+            return DefaultWindows::makeDir(model, volumes, zoom, messenger, m_test.viewer);
         }
 
     private:
@@ -127,8 +126,7 @@ protected:
     CurrentFolder folder;
     RecordingViewer windows{*this};
     AppHarness h;
-    QStringList viewed;
-    MaybeFailure viewerFailure;
+    RecordingTextShower viewer;
 };
 
 } // namespace
@@ -361,17 +359,17 @@ TEST_F(Browser, NotesShowsTheNotesFileOfTheWorkingFolderInTheViewer)
     dir().DirRoute_Click();
     dir().Notes->click();
     expectReported(53, kNotes, QStringLiteral("File not found at stated location"));
-    EXPECT_TRUE(viewed.isEmpty());
+    EXPECT_TRUE(viewer.shown.isEmpty());
 
     errors().hide();
     folder.write(kNotes, "notes\r\n");
     dir().Notes->click();
-    EXPECT_EQ(viewed, QStringList{folder.file(kNotes)});
+    EXPECT_EQ(viewer.shown, QStringList{folder.file(kNotes)});
     EXPECT_FALSE(errors().isVisible());
     EXPECT_TRUE(state().ErrorContext.isEmpty());
 
     // A notes file that is there but cannot be shown reports why, not that it is missing.
-    viewerFailure = failureOf(70);
+    viewer.failure = failureOf(70);
     dir().Notes->click();
     expectReported(70, kNotes, QStringLiteral("Are you trying to write to a Read-Only disk?"));
 }
@@ -491,9 +489,11 @@ TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
     ASSERT_FALSE(dir().Dir1->setPath(a));
     ASSERT_FALSE(dir().Dir1->setPath(b));
     ui().Picture1->cls();
+    QSignalSpy redraws(&model(), &TracoryModel::redrawRequested);
 
     dir().Quit->click();
     EXPECT_FALSE(dir().isVisible());
+    EXPECT_EQ(redraws.count(), 1);
     const QByteArray expected = "/\r\n/aa\r\n" + QFile::encodeName(a) + "\r\n" + QFile::encodeName(b) + "\r\n/zz\r\n";
     EXPECT_EQ(folder.read(kHistoryFileName), expected);
     EXPECT_EQ(state().HistoryCount, splitLines(folder.read(kHistoryFileName)).size());
@@ -503,6 +503,7 @@ TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
     EXPECT_FALSE(ui().RefreshIt->isHidden());
     EXPECT_FALSE(ui().Picture1->drawnLines().empty()); // the buffers in force, drawn again
     EXPECT_EQ(ui().LoadedFile->text(), QStringLiteral("No file loaded yet"));
+    EXPECT_TRUE(model().LoadedFile().isEmpty());
     EXPECT_TRUE(h.messenger.events().empty());
 }
 
@@ -525,11 +526,18 @@ TEST_F(Browser, ADoubleClickLoadsTheRecordingAndCloses)
     const QByteArray record = bytesOfLength(4096) + "\r\n";
     folder.write(QStringLiteral("S070707143005B.TRX"), record);
     openAt(folder.path());
+    QSignalSpy named(&model(), &TracoryModel::LoadedFileChanged);
+    QSignalSpy redraws(&model(), &TracoryModel::redrawRequested);
+    ui().Picture1->cls();
     clickFile(QStringLiteral("S070707143005B.TRX"), true);
     EXPECT_FALSE(dir().isVisible());
+    EXPECT_EQ(model().LoadedFile(), QStringLiteral("File = S070707143005B.TRX"));
+    EXPECT_EQ(named.count(), 1);
     EXPECT_EQ(ui().LoadedFile->text(), QStringLiteral("File = S070707143005B.TRX"));
     EXPECT_EQ(state().ChanData[0], record.left(2048));
     EXPECT_EQ(state().ChanData[1], record.mid(2048, 2048));
+    EXPECT_EQ(redraws.count(), 1);
+    EXPECT_FALSE(ui().Picture1->drawnLines().empty()); // the loaded buffers on the screen
     EXPECT_FALSE(ui().RefreshIt->isHidden());
     EXPECT_EQ(folder.read(kHistoryFileName), QFile::encodeName(folder.path()) + "\r\n");
     EXPECT_EQ(dir().loadedFile().SlotBytes[0], 4096);
@@ -539,34 +547,4 @@ TEST_F(Browser, ADoubleClickLoadsTheRecordingAndCloses)
     dir().RefreshA->click();
     EXPECT_EQ(dir().Text1->text(), QStringLiteral("S070707143005B.TRX"));
     EXPECT_EQ(dir().Label2->text(), QStringLiteral("File bytes = 4096"));
-}
-
-TEST(FileListPattern, WildcardsMatchWholeNamesByThePlatformsCaseRule)
-{
-    const struct
-    {
-        const char *name;
-        const char *wildcard;
-        Qt::CaseSensitivity nameCase;
-        bool matches;
-    } cases[] = {
-        {"S070707143005B.TRX", "*.TRX", Qt::CaseSensitive, true},
-        {"S070707143005B.TRX", "D*.TRX", Qt::CaseSensitive, false},
-        {"D020107090503B.TRX", "D*.TRX", Qt::CaseSensitive, true},
-        {"x.trx", "*.TRX", Qt::CaseSensitive, false},
-        {"x.trx", "*.TRX", Qt::CaseInsensitive, true},
-        {"A.TRX.BAK", "*.TRX", Qt::CaseSensitive, false},
-        {"ABC.TRX", "A?C.TRX", Qt::CaseSensitive, true},
-        {"AC.TRX", "A?C.TRX", Qt::CaseSensitive, false},
-        {"A.B.TRX", "*.*.TRX", Qt::CaseSensitive, true},
-        {".TRX", "*.TRX", Qt::CaseSensitive, true},
-        {"[1].TRX", "[1]*", Qt::CaseSensitive, true},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(matchesWildcard(QString::fromLatin1(c.name), QString::fromLatin1(c.wildcard), c.nameCase), c.matches)
-            << c.name << " against " << c.wildcard;
-    }
-    EXPECT_EQ(namePatterns(QStringLiteral("*.BAK; ;*.TRX")), (QStringList{"*.BAK", "*.TRX"}));
-    for (const char *refused : {"../*.TRX", "a/b", "a\\b", "C:*.TRX", "..", "."})
-        EXPECT_FALSE(namePatterns(QString::fromLatin1(refused))) << refused;
 }

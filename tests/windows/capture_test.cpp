@@ -87,7 +87,7 @@ TEST_F(ScriptedCapture, StartPreparesTheWindowAndStopGivesItBack)
 
 TEST_F(ScriptedCapture, StopShowsRefreshWhenAFileIsLoadedAndKeepsTheToolBoxHiddenOutsideScope)
 {
-    ui().LoadedFile->setText(QStringLiteral("S070707143005B.TRX"));
+    h.app->model().setLoadedFile(QStringLiteral("File = S070707143005B.TRX"));
     state().DisplayPath = DisplayPathKind::Digital;
     capture().Start();
     capture().Stop();

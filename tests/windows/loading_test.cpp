@@ -2,12 +2,15 @@
 #include "windows/main/tracorymain.h"
 #include "windows/main/tracoryshowerror.h"
 #include "core/files/capturefile.h"
-#include "windows/browser/captureloading.h"
 #include "windows/browser/tracorydir.h"
 #include "windows/main/capturecontrol.h"
+#include "core/model/tracorymodel.h"
+#include "recordingtextshower.h"
+#include "scriptedserial.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
 #include "ui/picturebox.h"
+#include "ui/twips.h"
 #include "windowsupport.h"
 
 #include <QFile>
@@ -15,11 +18,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace tracory;
 
@@ -70,6 +76,7 @@ protected:
     void start()
     {
         folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun);
+        h.serial = &serial;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
         h.messenger.clear();
     }
@@ -83,7 +90,10 @@ protected:
     AppState &state() { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
 
+    CaptureControl &capture() { return h.app->capture(); }
+
     CurrentFolder folder;
+    ScriptedSerial serial{wellBehavedUnit()}; // before the application, which closes it at its end
     AppHarness h;
 };
 
@@ -127,16 +137,19 @@ TEST_F(Loading, ADoubleClickedFileIsCheckedNamedAndReadIntoTheBuffers)
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
         folder.write(name, c.bytes);
-        ui().LoadedFile->setText(unchanged);
+        h.app->model().setLoadedFile(QString()); // no file named: the label shows its design text
         state().ChanData.fill(marker);
         h.messenger.clear();
         h.app->showError().hide();
         openBrowser();
+        QSignalSpy redraws(&h.app->model(), &TracoryModel::redrawRequested);
 
         dir().File1_dblClick(name);
 
         EXPECT_EQ(dir().isVisible(), !c.loaded);
+        EXPECT_EQ(redraws.count(), c.loaded ? 1 : 0); // the picture is asked for once, by the EXIT that closes
         EXPECT_EQ(ui().LoadedFile->text(), c.loadedFile);
+        EXPECT_EQ(h.app->model().LoadedFile(), c.loadedFile == unchanged ? QString() : c.loadedFile);
         EXPECT_EQ(dir().loadedFile().SlotName[0], name);
         EXPECT_EQ(dir().loadedFile().SlotPath[0], folder.file(name));
         EXPECT_EQ(dir().loadedFile().SlotBytes[0], c.bytes.size() - 2);
@@ -213,4 +226,104 @@ TEST_F(Loading, ASimulationFileReachesTheSpectrumThroughTheFirstBuffer)
         ASSERT_EQ(state().SpecInput[k], double(static_cast<unsigned char>(samples[k - 1]))) << k;
     EXPECT_FALSE(ui().Picture3->drawnLines().empty());
     EXPECT_FALSE(h.app->showError().isVisible());
+}
+
+// The Refresh button is offered by every EXIT and taken away while a capture
+// runs; a Stop gives it back only when a file has been loaded.
+TEST_F(Loading, EveryExitOffersTheRefreshThatACaptureTakesAway)
+{
+    start();
+    ASSERT_TRUE(ui().RefreshIt->isHidden());
+    const auto exitBrowser = [this] {
+        openBrowser();
+        dir().Quit->click();
+    };
+    exitBrowser();
+    EXPECT_FALSE(ui().RefreshIt->isHidden());
+    capture().Start();
+    EXPECT_TRUE(ui().RefreshIt->isHidden());
+    capture().Stop();
+    EXPECT_TRUE(ui().RefreshIt->isHidden()); // no file loaded
+    exitBrowser();
+    EXPECT_FALSE(ui().RefreshIt->isHidden());
+
+    folder.write(QStringLiteral("ONE.TRX"), patternBytes(4096) + "\r\n");
+    openBrowser();
+    dir().File1_dblClick(QStringLiteral("ONE.TRX"));
+    capture().Start();
+    EXPECT_TRUE(ui().RefreshIt->isHidden());
+    capture().Stop();
+    EXPECT_FALSE(ui().RefreshIt->isHidden());
+    EXPECT_EQ(h.app->model().RefreshIt(), !ui().RefreshIt->isHidden());
+}
+
+// The browser on its own, with nothing of the program around it but the
+// model: what a load and EXIT change is in the model and in its signals, and
+// a failure is told, not shown.
+TEST(BrowserAlone, ALoadGoesIntoTheModelWhichIsAskedOnceForThePicture)
+{
+    CurrentFolder folder;
+    const QByteArray record = patternBytes(4096) + "\r\n";
+    folder.write(QStringLiteral("S070707143005B.TRX"), record + record.left(2000));
+    folder.write(QStringLiteral("CUT.QSM"), simulationFile(2030));
+    TracoryModel model;
+    model.state().DefaultDrive = QStringLiteral("/");
+    const QByteArray marker(10, 'm');
+    model.state().ChanData.fill(marker);
+    FakeVolumes volumes({QStringLiteral("/")});
+    SharedZoom zoom;
+    RecordingMessenger messenger;
+    RecordingTextShower viewer;
+    TracoryDir dir(model, volumes, zoom, messenger, viewer);
+    ASSERT_FALSE(dir.Dir1->setPath(folder.path()));
+
+    QSignalSpy opening(&dir, &TracoryDir::opening);
+    QSignalSpy exited(&dir, &TracoryDir::exited);
+    std::vector<std::pair<Failure, QString>> failures; // each with the context in force as it is told
+    QObject::connect(&dir, &TracoryDir::failed, [&](const Failure &failure) {
+        failures.emplace_back(failure, model.state().ErrorContext);
+    });
+    QSignalSpy named(&model, &TracoryModel::LoadedFileChanged);
+    QSignalSpy offered(&model, &TracoryModel::RefreshItChanged);
+    QSignalSpy redraws(&model, &TracoryModel::redrawRequested);
+    dir.DirRoute_Click();
+    EXPECT_EQ(opening.count(), 1);
+
+    // A file too short for its samples: told, nothing stored, nothing drawn, the browser open.
+    dir.File1_dblClick(QStringLiteral("CUT.QSM"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].first.number, FailureNumber::kPastEndOfFile);
+    EXPECT_EQ(failures[0].second, QString()); // nothing names the reading
+    EXPECT_TRUE(dir.isVisible());
+    for (const QByteArray &buffer : model.state().ChanData)
+        EXPECT_EQ(buffer, marker);
+    EXPECT_EQ(model.LoadedFile(), QStringLiteral("File = CUT.QSM"));
+    EXPECT_EQ(exited.count(), 0);
+    EXPECT_FALSE(model.RefreshIt());
+    EXPECT_EQ(redraws.count(), 0);
+
+    dir.File1_dblClick(QStringLiteral("S070707143005B.TRX"));
+    EXPECT_FALSE(dir.isVisible());
+    EXPECT_EQ(model.LoadedFile(), QStringLiteral("File = S070707143005B.TRX"));
+    ASSERT_EQ(named.count(), 2);
+    EXPECT_EQ(named[1][0].toString(), model.LoadedFile());
+    // Two whole blocks; what follows them, short of a third, is not read.
+    EXPECT_EQ(model.state().ChanData[0], record.left(2048));
+    EXPECT_EQ(model.state().ChanData[1], record.mid(2048, 2048));
+    for (std::size_t i = 2; i < model.state().ChanData.size(); ++i)
+        EXPECT_TRUE(model.state().ChanData[i].isEmpty()) << "buffer " << i;
+    EXPECT_EQ(exited.count(), 1);
+    EXPECT_TRUE(model.RefreshIt());
+    EXPECT_EQ(offered.count(), 1);
+    EXPECT_EQ(redraws.count(), 1);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(messenger.events().empty());
+
+    // EXIT alone asks again, and names nothing new.
+    dir.DirRoute_Click();
+    dir.Quit->click();
+    EXPECT_EQ(exited.count(), 2);
+    EXPECT_EQ(redraws.count(), 2);
+    EXPECT_TRUE(model.RefreshIt());
+    EXPECT_EQ(named.count(), 2);
 }

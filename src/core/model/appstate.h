@@ -10,6 +10,9 @@
 
 namespace tracory {
 
+// The program's channel buffers, ChanData(0..32).
+using ChannelBuffers = std::array<QByteArray, 33>;
+
 // The program-wide variables, one instance for the whole run, owned by the
 // application and handed to every window and procedure by reference.
 //
@@ -49,7 +52,7 @@ struct AppState
     int PicRate = 0;                     // grid timing code: 1, 2, 5, 10, 20 or 50
     int SaveFlag = 0;                    // 1 = captures are recorded to file
     double TraceStart = 0;               // working start of the plotted window
-    std::array<QByteArray, 33> ChanData; // sample buffers; 0 = channel 1 or logic lines, 1 = channel 2
+    ChannelBuffers ChanData;             // sample buffers; 0 = channel 1 or logic lines, 1 = channel 2
     std::array<double, 2049> SpecInput{};// spectrum input, positions 1..2048
     int FFTSize = 0;
     int FileSlot = 0;

@@ -1,5 +1,6 @@
 #include "core/model/tracorymodel.h"
 
+#include "core/files/captureread.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
 #include "core/model/settingsinforce.h"
@@ -7,6 +8,8 @@
 #include "core/unit/protocol.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace tracory {
 
@@ -218,6 +221,36 @@ MaybeFailure TracoryModel::SaveSettings() const
 {
     return replaceFile(QDir::current().filePath(kSettingsFileName), formatSettings(settingsInForce(*this)));
 }
+
+// --- The loaded capture file ---
+
+void TracoryModel::storeLoadedCapture(const LoadedCapture &loaded)
+{
+    if (!loaded.read)
+        return;
+    ChannelBuffers &buffers = m_state.ChanData;
+    const std::size_t count = std::min(loaded.buffers.size(), buffers.size());
+    for (std::size_t i = 0; i < count; ++i)
+        buffers[i] = loaded.buffers[i];
+    if (loaded.failure)
+        return;
+    for (std::size_t i = count; i < buffers.size(); ++i)
+        buffers[i].clear();
+}
+
+void TracoryModel::setLoadedFile(const QString &caption)
+{
+    if (assign(m_LoadedFile, caption))
+        Q_EMIT LoadedFileChanged(caption);
+}
+
+void TracoryModel::setRefreshIt(bool offered)
+{
+    if (assign(m_RefreshIt, offered))
+        Q_EMIT RefreshItChanged(offered);
+}
+
+// --- end of the loaded capture file ---
 
 void TracoryModel::frontEndChanged()
 {

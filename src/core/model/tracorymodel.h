@@ -13,6 +13,8 @@
 
 namespace tracory {
 
+struct LoadedCapture;
+
 // The program's state in one observable place: the program-wide variables,
 // and the values that the main window's controls show. Each setter emits its
 // change signal only when the value really changes, so that a view which
@@ -158,6 +160,23 @@ public:
     int ComPort() const { return m_state.ComPort; }
     void setComPort(int port);
     // --- end of what the tool box edits ----------------------------------------
+    // --- The loaded capture file: what the browser's loader and EXIT change ---
+    // The loader's buffer fill: a capture file read by readCaptureFile goes
+    // into the channel buffers from ChanData(0) on. When the file was read
+    // whole, every buffer past it is emptied; after a failure those keep
+    // what they held. A file of neither kind changes nothing. Nothing is
+    // drawn here: EXIT, which follows every load, asks for the picture.
+    void storeLoadedCapture(const LoadedCapture &loaded);
+    // LoadedFile: the main window's caption naming the file last loaded,
+    // "File = " and its name; empty while no file has been loaded, when the
+    // label keeps its design text.
+    QString LoadedFile() const { return m_LoadedFile; }
+    void setLoadedFile(const QString &caption);
+    // RefreshIt: the main window's Refresh button is offered. EXIT offers it,
+    // a capture takes it away while it runs.
+    bool RefreshIt() const { return m_RefreshIt; }
+    void setRefreshIt(bool offered);
+    // --- end of the loaded capture file ---
 
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
@@ -197,6 +216,9 @@ Q_SIGNALS:
     void RegChangedChanged(int flag);
     void BaudrateChanged(double baud);
     void ComPortChanged(int port);
+    // The loaded capture file.
+    void LoadedFileChanged(const QString &caption);
+    void RefreshItChanged(bool offered);
 
 private:
     // The front-end handlers: every change of a coupling, attenuator, gain or
@@ -228,6 +250,9 @@ private:
     bool m_GridOn = false;
     int m_picrate = -1;
     ToolBoxState m_toolBox; // what the tool box edits
+    // The loaded capture file.
+    QString m_LoadedFile;
+    bool m_RefreshIt = false;
 };
 
 } // namespace tracory

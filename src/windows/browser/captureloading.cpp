@@ -4,60 +4,22 @@
 
 #include "windows/browser/captureloading.h"
 
-#include "core/model/appstate.h"
 #include "core/failures/errorcontextscope.h"
-#include "windows/main/maincontrols.h"
-#include "core/files/textfile.h"
 #include "core/files/capturefile.h"
+#include "core/files/captureread.h"
 #include "core/files/history.h"
+#include "core/files/textfile.h"
+#include "core/model/appstate.h"
+#include "core/model/tracorymodel.h"
 #include "windows/browser/tracorydir.h"
-#include "ui/designsurface.h"
-#include "ui/filelist.h"
 #include "ui/folderlist.h"
 #include "ui/messenger.h"
 #include "ui/sortedcombobox.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 
 namespace tracory {
-
-CaptureRead readCaptureInto(ChannelBuffers &ChanData, const QString &path)
-{
-    CaptureRead result;
-    switch (captureKindOfPath(path)) {
-    case CaptureKind::Other:
-        return result;
-    case CaptureKind::Simulation: {
-        result.read = true;
-        SimulationSamples simulation = readSimulationSamples(path);
-        if (simulation.failure) {
-            result.failure = simulation.failure;
-            return result;
-        }
-        for (QByteArray &buffer : ChanData)
-            buffer.clear();
-        ChanData[0] = std::move(simulation.samples);
-        return result;
-    }
-    case CaptureKind::Recording: {
-        result.read = true;
-        RecordingBlocks recording = readRecordingBlocks(path, kChannelBuffers);
-        std::size_t i = 0;
-        for (; i < recording.blocks.size(); ++i)
-            ChanData[i] = std::move(recording.blocks[i]);
-        if (recording.failure) {
-            result.failure = recording.failure;
-            return result;
-        }
-        for (; i < ChanData.size(); ++i)
-            ChanData[i].clear();
-        return result;
-    }
-    }
-    return result;
-}
 
 void TracoryDir::File1_dblClick(const QString &name)
 {
@@ -78,8 +40,7 @@ void TracoryDir::File1_dblClick(const QString &name)
     m_slots.SlotBytes[slot] = measure.dataBytes;
     if (!measure.loadable) {
         Label2->setText(QStringLiteral("NOT ENOUGH BYTES IN FILE!"));
-        if (m_services.messenger)
-            m_services.messenger->beep();
+        m_messenger.beep();
         return;
     }
 
@@ -87,15 +48,15 @@ void TracoryDir::File1_dblClick(const QString &name)
         report(*failure);
         return;
     }
-    if (m_services.main && m_services.main->LoadedFile)
-        m_services.main->LoadedFile->setText(QStringLiteral("File = ") + m_slots.SlotName[slot]);
-    const CaptureRead read = readCaptureInto(m_state.ChanData, path);
-    if (read.failure) {
-        report(*read.failure);
+    m_model.setLoadedFile(QStringLiteral("File = ") + m_slots.SlotName[slot]);
+    const LoadedCapture loaded = readCaptureFile(path);
+    m_model.storeLoadedCapture(loaded);
+    if (loaded.failure) {
+        report(*loaded.failure);
         return;
     }
     // A file of neither kind is only named; the browser stays open.
-    if (!read.read)
+    if (!loaded.read)
         return;
     Quit_Click();
 }
@@ -106,24 +67,10 @@ void TracoryDir::Quit_Click()
     writeHistory();
 
     hide();
-    QWidget *mainWindow = m_services.main && m_services.main->surface ? m_services.main->surface->window() : nullptr;
-    if (mainWindow) {
-        mainWindow->repaint();
-        mainWindow->raise();
-        mainWindow->activateWindow();
-    }
-    if (m_services.main && m_services.main->RefreshIt)
-        m_services.main->RefreshIt->show();
-
+    Q_EMIT exited();
+    m_model.setRefreshIt(true);
     // Redrawn on every EXIT, from whatever the buffers hold.
-    if (m_state.DisplayPath == DisplayPathKind::Scope || m_state.DisplayPath == DisplayPathKind::Spectrum) {
-        if (m_services.analysis)
-            m_services.analysis();
-        if (m_services.plotScope)
-            m_services.plotScope();
-    } else if (m_state.DisplayPath == DisplayPathKind::Digital && m_services.plotDigital) {
-        m_services.plotDigital();
-    }
+    m_model.requestRedraw();
 }
 
 void TracoryDir::writeHistory()

@@ -2,8 +2,8 @@
 
 #include "core/model/appstate.h"
 #include "core/model/colours.h"
+#include "core/model/tracorymodel.h"
 #include "core/failures/errorcontextscope.h"
-#include "windows/main/maincontrols.h"
 #include "core/files/textfile.h"
 #include "core/files/capturefile.h"
 #include "core/files/history.h"
@@ -14,9 +14,9 @@
 #include "ui/folderlist.h"
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
-#include "ui/picturebox.h"
 #include "ui/shapecontrol.h"
 #include "ui/sortedcombobox.h"
+#include "ui/textfileshower.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -101,10 +101,10 @@ T *control(DesignSurface &surface, const char *name)
 
 } // namespace
 
-TracoryDir::TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services,
-                       QWidget *parent)
+TracoryDir::TracoryDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom, Messenger &messenger,
+                       TextFileShower &textFiles, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_state(state), m_volumes(volumes), m_services(std::move(services))
+      m_model(model), m_state(model.state()), m_volumes(volumes), m_messenger(messenger), m_textFiles(textFiles)
 {
     setObjectName(QStringLiteral("TracoryDir"));
     setWindowTitle(QStringLiteral("Tracory Drive, Folder and Directory File Selection"));
@@ -201,8 +201,7 @@ bool TracoryDir::eventFilter(QObject *watched, QEvent *event)
 
 void TracoryDir::report(const Failure &failure)
 {
-    if (m_services.reportFailure)
-        m_services.reportFailure(failure);
+    Q_EMIT failed(failure);
 }
 
 QString TracoryDir::listedPath(const QString &name) const
@@ -219,8 +218,7 @@ bool TracoryDir::onDefaultDrive(const QString &path) const
 void TracoryDir::DirRoute_Click()
 {
     m_state.FileSlot = 0;
-    if (m_services.main && m_services.main->Picture1)
-        m_services.main->Picture1->repaint();
+    Q_EMIT opening();
     FileFilter = kRecordingFilter;
     const bool firstOpening = m_state.PrevFileSlot != m_state.FileSlot;
     if (firstOpening) {
@@ -358,19 +356,15 @@ void TracoryDir::File1_Click(const QString &name)
                                                              : QStringLiteral("Source = Tracory "));
     } else {
         Label2->setText(QStringLiteral("NOT ENOUGH BYTES IN FILE! = ") + QString::number(measure.dataBytes));
-        if (m_services.messenger)
-            m_services.messenger->beep();
+        m_messenger.beep();
     }
 }
 
 void TracoryDir::Text1_DblClick()
 {
-    if (m_services.messenger) {
-        m_services.messenger->beep();
-        const QString cr(QChar(13));
-        m_services.messenger->showMessage(MessageIcon::Information,
-                                          QStringLiteral("Full path name = ") + cr + cr + SelectedPath);
-    }
+    m_messenger.beep();
+    const QString cr(QChar(13));
+    m_messenger.showMessage(MessageIcon::Information, QStringLiteral("Full path name = ") + cr + cr + SelectedPath);
     File1->setFocus();
 }
 
@@ -384,12 +378,8 @@ void TracoryDir::Notes_Click()
         return;
     }
     // The viewer gets the file's path as its argument; no shell sees it.
-    if (m_services.showTextFile) {
-        if (const MaybeFailure failure = m_services.showTextFile(path)) {
-            report(*failure);
-            return;
-        }
-    }
+    if (const MaybeFailure failure = m_textFiles.show(path))
+        report(*failure);
 }
 
 } // namespace tracory

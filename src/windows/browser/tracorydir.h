@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/browserservices.h"
+#include "core/failures/failure.h"
 #include "windows/browser/captureloading.h"
 
 #include <QWidget>
@@ -16,9 +16,12 @@ class DesignSurface;
 class DriveList;
 class FileList;
 class FolderList;
+class Messenger;
 class SharedZoom;
 class ShapeControl;
 class SortedComboBox;
+class TextFileShower;
+class TracoryModel;
 class Volumes;
 struct AppState;
 
@@ -30,12 +33,18 @@ struct AppState;
 // The handlers of the lists run whenever a list's value really changes,
 // from code as from the user, so start-up moves the browser with
 // Drive1->setDrive(), Dir1->setPath() and Combo1->addSorted() alone.
+//
+// The browser changes the program only through the model: the loader fills
+// the channel buffers and names the file there, and EXIT offers the refresh
+// and asks for the picture again. What it needs of the other windows it
+// says in its signals.
 class TracoryDir : public QWidget
 {
     Q_OBJECT
 public:
-    TracoryDir(AppState &state, const Volumes &volumes, SharedZoom &zoom, BrowserServices services,
-               QWidget *parent = nullptr);
+    // textFiles shows the notes file.
+    TracoryDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom, Messenger &messenger,
+               TextFileShower &textFiles, QWidget *parent = nullptr);
 
     // The main window's DIR button.
     void DirRoute_Click();
@@ -80,6 +89,16 @@ public:
 
     DesignSurface &surface() { return *m_surface; }
 
+Q_SIGNALS:
+    // A failure for the message window, ErrorContext set while it is told.
+    void failed(const Failure &failure);
+    // DIR is opening the browser: the main window's trace picture is
+    // repainted first.
+    void opening();
+    // EXIT has hidden the browser: the main window is repainted and brought
+    // to the front, before the refresh is offered and the picture drawn.
+    void exited();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -98,9 +117,11 @@ private:
     void writeHistory();
     void report(const Failure &failure);
 
+    TracoryModel &m_model;
     AppState &m_state;
     const Volumes &m_volumes;
-    BrowserServices m_services;
+    Messenger &m_messenger;
+    TextFileShower &m_textFiles;
     DesignSurface *m_surface = nullptr;
     LoadedFileSlots m_slots;
     QString FileFilter;

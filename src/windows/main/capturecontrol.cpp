@@ -23,12 +23,6 @@
 
 namespace tracory {
 
-namespace {
-
-const QString kNoFileLoaded = QStringLiteral("No file loaded yet");
-
-} // namespace
-
 CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, CaptureEngine &engine,
                                Messenger &messenger, Clock &clock)
     : m_model(model), m_state(model.state()), m_ui(controls), m_engine(engine), m_messenger(messenger), m_clock(clock)
@@ -79,7 +73,7 @@ void CaptureControl::StartIt_Click()
 void CaptureControl::Start()
 {
     m_model.setCapturing(true);
-    m_ui.RefreshIt->hide();
+    m_model.setRefreshIt(false);
     m_ui.FileClass->hide();
     m_ui.DirRoute->hide();
     for (int c = 0; c < 2; ++c) {
@@ -133,8 +127,8 @@ void CaptureControl::Start()
 void CaptureControl::Stop()
 {
     ClosePort();
-    if (m_ui.LoadedFile->text() != kNoFileLoaded)
-        m_ui.RefreshIt->show();
+    if (!m_model.LoadedFile().isEmpty())
+        m_model.setRefreshIt(true);
     m_ui.DirRoute->show();
 }
 
