@@ -1,15 +1,13 @@
 #include "app/tracory.h"
 
 #include "core/failures/errorcontextscope.h"
-#include "windows/main/modelbinding.h"
-#include "app/settingsbinding.h"
 #include "app/startup.h"
+#include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "windows/main/tracoryshowerror.h"
 #include "windows/main/digitaldisplay.h"
 #include "windows/main/displaypaths.h"
-#include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
 #include "ui/textviewer.h"
 #include "windows/browser/tracorydir.h"
@@ -21,8 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 
 namespace tracory {
 
@@ -57,7 +53,7 @@ Tracory::Tracory(TracoryServices services)
             return std::make_unique<TracoryDir>(state, volumes, zoom, std::move(services));
         };
     }
-    m_main = std::make_unique<TracoryMain>(m_zoom);
+    m_main = std::make_unique<TracoryMain>(m_model, m_zoom);
     m_showError = std::make_unique<TracoryShowError>(m_zoom);
     wireMainWindow();
 }
@@ -120,7 +116,7 @@ BrowserServices Tracory::browserServices()
     s.main = &m_main->controls();
     s.openFiles = &m_openFiles;
     s.reportFailure = [this](const Failure &failure) { reportFailure(failure); };
-    s.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
+    s.plotScope = [this] { m_main->PlotScope(); };
     s.analysis = [this] { m_spectrum->Analysis(); };
     s.plotDigital = [this] { m_digital->PlotDigital(); };
     s.showTextFile = [this](const QString &file) { return m_textViewer->show(file); };
@@ -129,15 +125,9 @@ BrowserServices Tracory::browserServices()
 
 void Tracory::wireMainWindow()
 {
-    MainControls &ui = m_main->controls();
-    // First, so that every handler below finds the model up to date.
-    bindMainControls(m_model, ui);
-    m_points.changeReg = [this] { m_model.ChangeReg(); };
-    m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
-    m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
-    m_digital = std::make_unique<DigitalDisplay>(
-        m_model, ui, [this] { return SaveSettings(); },
-        [this](const Failure &failure) { reportSettingsFailure(failure); });
+    m_spectrum = m_main->makePart<SpectrumDisplay>();
+    m_digital = m_main->makePart<DigitalDisplay>(
+        [this] { return SaveSettings(); }, [this](const Failure &failure) { reportSettingsFailure(failure); });
     CaptureServices capture{m_services.messenger, m_services.clock, *m_serial, m_openFiles,
                             {}, {}, {}, {}, {}, {}, {}, {}};
     capture.saveSettings = [this] { return SaveSettings(); };
@@ -148,23 +138,23 @@ void Tracory::wireMainWindow()
         if (m_toolBox)
             m_toolBox->showSpeed();
     };
-    capture.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
+    capture.plotScope = [this] { m_main->PlotScope(); };
     capture.analysis = [this] { m_spectrum->Analysis(); };
     capture.plotDigital = [this] { m_digital->PlotDigital(); };
-    m_capture = std::make_unique<CaptureControl>(m_model, ui, std::move(capture));
+    m_capture = m_main->makePart<CaptureControl>(std::move(capture));
 
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
     DisplayPathServices paths;
     paths.changeReg = [this] { m_model.ChangeReg(); };
-    paths.plotScope = [this] { PlotScope(m_model, m_main->controls()); };
+    paths.plotScope = [this] { m_main->PlotScope(); };
     paths.drawTicks = [this] { m_spectrum->drawTicks(); };
     paths.plotDigital = [this] { m_digital->PlotDigital(); };
-    m_displayPaths = std::make_unique<DisplayPaths>(m_model, ui, std::move(paths));
-    connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
-    connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
-    connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);
-    connect(ui.DirRoute, &QPushButton::clicked, this, [this] {
+    m_displayPaths = m_main->makePart<DisplayPaths>(std::move(paths));
+    connect(m_main.get(), &TracoryMain::specialNoteClicked, this, &Tracory::SpecialNote_Click);
+    connect(m_main.get(), &TracoryMain::calibClicked, this, &Tracory::Calib_Click);
+    connect(m_main.get(), &TracoryMain::toolBoxClicked, this, &Tracory::ToolBox_Click);
+    connect(m_main.get(), &TracoryMain::dirRouteClicked, this, [this] {
         if (loadDir())
             m_dir->DirRoute_Click();
     });
@@ -199,9 +189,8 @@ void Tracory::SpecialNote_Click()
 
 void Tracory::Calib_Click()
 {
-    MainControls &ui = m_main->controls();
     m_state.ScaleCalib[m_state.Mode] = m_model.WidthScroll();
-    ui.Label8->setText(QString::number(m_model.WidthScroll()));
+    m_main->showWidthSetting();
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);
 }

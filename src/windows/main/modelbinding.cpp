@@ -116,22 +116,32 @@ void bindText(M &model, QLineEdit *edit, void (M::*set)(const QString &), void (
     });
 }
 
-// The trace colours on the channel labels; the screen colour behind the
-// trace pictures and on the lines drawn in it.
-void showColours(M &model, MainControls &controls)
+// A trace colour on its channel's label; the screen colour kept in the
+// settings (index 2) has no label of its own.
+void paintChanColour(MainControls &controls, int index, std::int32_t colour)
 {
-    QObject::connect(&model, &M::ChanColourChanged, controls.surface, [&controls](int index, std::int32_t colour) {
-        if (index < 2)
-            paintBackColour(controls.ColourLabel[index], colour);
-    });
-    QObject::connect(&model, &M::ScreenColourChanged, controls.surface, [&controls](std::int32_t colour) {
-        controls.Picture1->setBackColour(colour);
-        controls.Picture3->setBackColour(colour);
-        for (PictureBox *strip : controls.Picture4)
-            strip->setBackColour(colour);
-        controls.Line2->setColour(colour);
-        controls.Line4->setColour(colour);
-    });
+    if (index < 2)
+        paintBackColour(controls.ColourLabel[index], colour);
+}
+
+// The screen colour behind the trace pictures and on the marker lines that
+// the scope and spectrum paths move across them.
+void paintScreenColour(MainControls &controls, std::int32_t colour)
+{
+    controls.Picture1->setBackColour(colour);
+    controls.Picture3->setBackColour(colour);
+    for (PictureBox *strip : controls.Picture4)
+        strip->setBackColour(colour);
+    controls.Line2->setColour(colour);
+    controls.Line4->setColour(colour);
+}
+
+void followColours(M &model, MainControls &controls)
+{
+    QObject::connect(&model, &M::ChanColourChanged, controls.surface,
+                     [&controls](int index, std::int32_t colour) { paintChanColour(controls, index, colour); });
+    QObject::connect(&model, &M::ScreenColourChanged, controls.surface,
+                     [&controls](std::int32_t colour) { paintScreenColour(controls, colour); });
 }
 
 } // namespace
@@ -157,7 +167,16 @@ void bindMainControls(TracoryModel &model, MainControls &controls)
     bindButton(model, controls.PeakOn, &M::setPeakOn, &M::PeakOnChanged);
     bindButton(model, controls.GridOn, &M::setGridOn, &M::GridOnChanged);
     bindOptions(model, controls.picrate, &M::setPicrate, &M::picrateChanged);
-    showColours(model, controls);
+    followColours(model, controls);
+}
+
+void showColours(const TracoryModel &model, MainControls &controls)
+{
+    for (int c = 0; c < 2; ++c)
+        paintChanColour(controls, c, model.ChanColour(c));
+    paintScreenColour(controls, model.ScreenColour());
+    for (LineControl *marker : controls.Line6)
+        marker->setColour(model.ScreenColour());
 }
 
 } // namespace tracory
