@@ -1,9 +1,10 @@
 #include "app/startup.h"
 
-#include "core/model/colours.h"
 #include "core/failures/errorcontextscope.h"
-#include "app/settingsbinding.h"
 #include "core/files/textfile.h"
+#include "core/model/settingsinforce.h"
+#include "windows/main/displaydispatcher.h"
+#include "windows/main/spectrumdisplay.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/capturefile.h"
 #include "core/files/history.h"
@@ -11,29 +12,21 @@
 #include "windows/main/capturecontrol.h"
 #include "windows/toolbox/tracorytoolbox.h"
 #include "core/files/clock.h"
-#include "ui/designsurface.h"
 #include "ui/drivelist.h"
 #include "ui/folderlist.h"
-#include "ui/formbuilder.h"
-#include "ui/linecontrol.h"
 #include "ui/messenger.h"
-#include "ui/picturebox.h"
 #include "ui/sortedcombobox.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace tracory {
 
 namespace {
 
-constexpr double kGridUnits = 256;
-constexpr double kGridStep = kGridUnits / 10;
 // Lines of the history file beyond what can be taken are never needed; this
 // bounds what is read of a damaged file.
 constexpr int kHistoryLinesRead = 100000;
@@ -154,7 +147,7 @@ MaybeFailure Startup::detectFirstRun()
 MaybeFailure Startup::assignDefaults()
 {
     AppState &state = m_app.state();
-    MainControls &ui = m_app.main().controls();
+    TracoryMain &main = m_app.main();
     assignStartupDefaults(state);
 
     // "1ms" is already the design's choice, so selecting it runs nothing:
@@ -162,7 +155,7 @@ MaybeFailure Startup::assignDefaults()
     m_app.model().setPicrate(4);
     m_app.capture().picrate_Click(4);
 
-    ui.StartIt->show();
+    main.showStartButton();
 
     if (!m_app.loadToolBox())
         return failureOf(FailureNumber::kDeviceUnavailable);
@@ -172,18 +165,10 @@ MaybeFailure Startup::assignDefaults()
     for (int c = 0; c < 2; ++c)
         m_app.model().setOffset(c, 128);
 
-    ui.surface->setHeight(ui.Picture1, 6375);
-    ui.Picture1->setScaleHeight(kGridUnits);
-    ui.Line2->setX1(0);
-    ui.Line2->setX2(0);
-    ui.Line3->setY1(m_app.model().SyncTrig() + 2);
-    ui.Line3->setY2(m_app.model().SyncTrig() + 2);
-
-    ui.surface->setTwipsGeometry(ui.Picture5, {1560, 6600, 10065, ui.surface->twipsGeometry(ui.Picture5).height()});
-    ui.Picture5->setScaleWidth(kGridUnits);
+    main.setUpTraceArea();
 
     state.DisplayPath = DisplayPathKind::Scope;
-    ui.PathFunction[0]->setChecked(true);
+    main.showDisplayPath(state.DisplayPath);
     return std::nullopt;
 }
 
@@ -191,7 +176,6 @@ MaybeFailure Startup::assignDefaults()
 MaybeFailure Startup::readSettings()
 {
     AppState &state = m_app.state();
-    MainControls &ui = m_app.main().controls();
     state.ErrorContext = QStringLiteral("Cannot read or rewrite ") + kSettingsFileName + QStringLiteral(" file");
 
     const TextLines file = readTextLines(inCurrentFolder(kSettingsFileName), kSettingsLineCount);
@@ -200,12 +184,11 @@ MaybeFailure Startup::readSettings()
     const SettingsParse parse = parseSettings(file.lines, settingsInForce(m_app.model()));
     // The lines that read well are in force even when others did not, so that
     // the rewrite keeps them.
-    applySettingsRecord(parse.record, m_app.model(), ui, *m_app.toolBox());
+    applySettingsRecord(parse.record, m_app.model());
     if (parse.rejected.isEmpty() || m_settingsNotice) {
         if (auto failure = parse.failure())
             return failure; // the rewritten file failed as well
-        finishSettingsRead(m_app.model(), ui);
-        state.ErrorContext = StartupText::kUnknownProblem;
+        finishReadingSettings();
         return std::nullopt;
     }
     // The user's file is copied aside before the rewrite replaces it. When it
@@ -214,11 +197,17 @@ MaybeFailure Startup::readSettings()
     const std::optional<QString> backup = keepSettingsFileAside();
     m_settingsNotice = rejectedSettingsNotice(parse.rejected, backup);
     if (!backup) {
-        finishSettingsRead(m_app.model(), ui);
-        state.ErrorContext = StartupText::kUnknownProblem;
+        finishReadingSettings();
         return std::nullopt;
     }
     return parse.failure();
+}
+
+void Startup::finishReadingSettings()
+{
+    finishSettingsRead(m_app.model());
+    m_app.main().showWidthSetting();
+    m_app.state().ErrorContext = StartupText::kUnknownProblem;
 }
 
 std::optional<QString> Startup::keepSettingsFileAside()
@@ -239,18 +228,7 @@ std::optional<QString> Startup::keepSettingsFileAside()
 // Step 5
 MaybeFailure Startup::applyColours()
 {
-    AppState &state = m_app.state();
-    MainControls &ui = m_app.main().controls();
-    ui.Picture1->setBackColour(state.ScreenColour);
-    ui.Picture3->setBackColour(state.ScreenColour);
-    for (PictureBox *strip : ui.Picture4)
-        strip->setBackColour(state.ScreenColour);
-    ui.Line2->setColour(state.ScreenColour);
-    ui.Line4->setColour(state.ScreenColour);
-    for (LineControl *marker : ui.Line6)
-        marker->setColour(state.ScreenColour);
-    for (int c = 0; c < 2; ++c)
-        setBackColour(ui.ColourLabel[c], state.ChanColour[c]);
+    m_app.display().showColours();
     return std::nullopt;
 }
 
@@ -260,8 +238,7 @@ MaybeFailure Startup::selectGainsAndChangeReg()
 {
     for (int c = 0; c < 2; ++c)
         m_app.model().setGainStep(c, 3);
-    if (m_app.points().changeReg)
-        m_app.points().changeReg();
+    m_app.model().ChangeReg();
     return std::nullopt;
 }
 
@@ -281,31 +258,14 @@ MaybeFailure Startup::setToolBoxSpeedAndPort()
 // Step 8
 MaybeFailure Startup::layOutGridAndScales()
 {
-    MainControls &ui = m_app.main().controls();
-    ui.Picture1->setScaleHeight(kGridUnits);
-    ui.Picture1->setScaleWidth(kGridUnits);
-    for (int i = 0; i <= 10; ++i) {
-        ui.Line1[i]->setEnds(0, kGridStep * i, kGridUnits, kGridStep * i);
-        ui.Line1[i]->setColour(kGridLineColour);
-        ui.Timing[i]->setEnds(kGridStep * i, 0, kGridStep * i, kGridUnits);
-        ui.Timing[i]->setColour(kGridLineColour);
-    }
-    for (int k = 0; k <= 13; ++k) {
-        const double x = 1560 + 30 + kGridStep * k;
-        ui.TimingDig[k]->setEnds(x, 6960, x, 7160);
-    }
-    for (int i = 0; i <= 10; ++i) {
-        const double topUnits = i < 10 ? 33.0 * i : 327.0;
-        ui.surface->setTop(ui.Voltage[i], ui.Picture2->unitsToTwips({0, topUnits}).y());
-    }
+    m_app.main().layOutGrid();
     return std::nullopt;
 }
 
 // Step 9
 MaybeFailure Startup::setUpSpectrumTables()
 {
-    if (m_app.points().setupFFT)
-        m_app.points().setupFFT();
+    m_app.spectrum().SetupFFT();
     return std::nullopt;
 }
 

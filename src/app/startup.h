@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace tracory {
@@ -32,6 +31,9 @@ private:
     MaybeFailure detectFirstRun();
     MaybeFailure assignDefaults();
     MaybeFailure readSettings();
+    // The model's end of a read, the width shown beside its slider, and the
+    // read's context cleared.
+    void finishReadingSettings();
     MaybeFailure applyColours();
     MaybeFailure selectGainsAndChangeReg();
     MaybeFailure setToolBoxSpeedAndPort();

@@ -1,18 +1,15 @@
 #include "app/tracory.h"
 
 #include "core/failures/errorcontextscope.h"
-#include "windows/main/loadedfilebinding.h"
-#include "windows/main/modelbinding.h"
 #include "app/capturelink.h"
-#include "app/settingsbinding.h"
 #include "app/startup.h"
+#include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "windows/main/tracoryshowerror.h"
 #include "windows/main/digitaldisplay.h"
 #include "windows/main/displaydispatcher.h"
 #include "windows/main/displaypaths.h"
-#include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
 #include "ui/picturebox.h"
 #include "ui/textviewer.h"
@@ -26,8 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 
 namespace tracory {
 
@@ -53,7 +48,7 @@ Tracory::Tracory(TracoryServices services)
         m_toolBoxSerial = m_ownToolBoxSerial.get();
     }
     m_windows = m_services.windows ? m_services.windows : &m_defaultWindows;
-    m_main = std::make_unique<TracoryMain>(m_zoom);
+    m_main = std::make_unique<TracoryMain>(m_model, m_zoom);
     m_showError = std::make_unique<TracoryShowError>(m_zoom);
     wireMainWindow();
 }
@@ -98,7 +93,7 @@ bool Tracory::loadDir()
 void Tracory::wireDir()
 {
     connect(m_dir.get(), &TracoryDir::failed, this, &Tracory::reportFailure);
-    connect(m_dir.get(), &TracoryDir::opening, this, [this] { m_main->controls().Picture1->repaint(); });
+    connect(m_dir.get(), &TracoryDir::opening, this, [this] { m_main->repaintTraceArea(); });
     connect(m_dir.get(), &TracoryDir::exited, this, [this] {
         m_main->repaint();
         m_main->raise();
@@ -108,22 +103,16 @@ void Tracory::wireDir()
 
 void Tracory::wireMainWindow()
 {
-    MainControls &ui = m_main->controls();
-    // First, so that every handler below finds the model up to date.
-    bindMainControls(m_model, ui);
-    bindLoadedFile(m_model, ui);
-    m_points.changeReg = [this] { m_model.ChangeReg(); };
-    m_spectrum = std::make_unique<SpectrumDisplay>(m_model, ui);
-    m_points.setupFFT = [this] { m_spectrum->SetupFFT(); };
-    m_digital = std::make_unique<DigitalDisplay>(m_model, ui);
+    m_spectrum = m_main->makePart<SpectrumDisplay>();
+    m_digital = m_main->makePart<DigitalDisplay>();
     connect(m_digital.get(), &DigitalDisplay::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     // Every picture reaches the screen through the dispatcher: a capture from
     // the unit once the model has stored it, a loaded file when EXIT asks.
-    m_display = std::make_unique<DisplayDispatcher>(m_model, ui, *m_spectrum, *m_digital);
+    m_display = m_main->makePart<DisplayDispatcher>(*m_spectrum, *m_digital);
 
     m_engine = std::make_unique<CaptureEngine>(m_model, *m_serial, m_openFiles);
     connect(m_engine.get(), &CaptureEngine::captureReady, &m_model, &TracoryModel::storeCapture);
-    m_capture = std::make_unique<CaptureControl>(m_model, ui, *m_engine, m_services.messenger, m_services.clock);
+    m_capture = m_main->makePart<CaptureControl>(*m_engine, m_services.messenger, m_services.clock);
     connect(m_capture.get(), &CaptureControl::failed, this, &Tracory::reportFailure);
     connect(m_capture.get(), &CaptureControl::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     connect(m_capture.get(), &CaptureControl::speedChosen, this, [this] {
@@ -134,11 +123,11 @@ void Tracory::wireMainWindow()
 
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
-    m_displayPaths = std::make_unique<DisplayPaths>(m_model, ui, *m_display);
-    connect(ui.SpecialNote, &QPushButton::clicked, this, &Tracory::SpecialNote_Click);
-    connect(ui.Calib, &QPushButton::clicked, this, &Tracory::Calib_Click);
-    connect(ui.ToolBox, &QPushButton::clicked, this, &Tracory::ToolBox_Click);
-    connect(ui.DirRoute, &QPushButton::clicked, this, [this] {
+    m_displayPaths = m_main->makePart<DisplayPaths>(*m_display);
+    connect(m_main.get(), &TracoryMain::specialNoteClicked, this, &Tracory::SpecialNote_Click);
+    connect(m_main.get(), &TracoryMain::calibClicked, this, &Tracory::Calib_Click);
+    connect(m_main.get(), &TracoryMain::toolBoxClicked, this, &Tracory::ToolBox_Click);
+    connect(m_main.get(), &TracoryMain::dirRouteClicked, this, [this] {
         if (loadDir())
             m_dir->DirRoute_Click();
     });
@@ -173,9 +162,8 @@ void Tracory::SpecialNote_Click()
 
 void Tracory::Calib_Click()
 {
-    MainControls &ui = m_main->controls();
     m_state.ScaleCalib[m_model.Mode()] = m_model.WidthScroll();
-    ui.Label8->setText(QString::number(m_model.WidthScroll()));
+    m_main->showWidthSetting();
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);
 }

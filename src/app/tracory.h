@@ -45,16 +45,6 @@ struct TracoryServices
     WindowFactory *windows = nullptr; // null: the program's own windows
 };
 
-// Procedures of other subsystems that start-up calls directly. Each is
-// filled by the subsystem that owns it; until then start-up passes over it.
-// (Handlers that run because start-up sets a control are wired to that
-// control's change signal by their owner instead.)
-struct StartupPoints
-{
-    std::function<void()> changeReg; // the front-end register and pot bytes from the controls
-    std::function<void()> setupFFT;  // the spectrum tables
-};
-
 // The application: the state, the four windows, start-up and the program's
 // end. It owns everything; windows and handlers get references.
 class Tracory : public QObject
@@ -71,18 +61,17 @@ public:
     TracoryModel &model() { return m_model; }
     AppState &state() { return m_model.state(); }
     TracoryMain &main() { return *m_main; }
+    DisplayDispatcher &display() { return *m_display; }
     TracoryToolBox *toolBox() { return m_toolBox.get(); }
     TracoryDir *dir() { return m_dir.get(); }
     TracoryShowError &showError() { return *m_showError; }
     OpenFiles &openFiles() { return m_openFiles; }
-    StartupPoints &points() { return m_points; }
     Messenger &messenger() { return m_services.messenger; }
     Clock &clock() { return m_services.clock; }
     const Volumes &volumes() const { return *m_volumes; }
     SharedZoom &zoom() { return m_zoom; }
     CaptureControl &capture() { return *m_capture; }
     CaptureEngine &captureEngine() { return *m_engine; }
-    DisplayDispatcher &display() { return *m_display; }
     DisplayPaths &displayPaths() { return *m_displayPaths; }
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
@@ -129,7 +118,6 @@ private:
     AppState &m_state = m_model.state(); // the variables, for the code not yet moved to the model
     OpenFiles m_openFiles;
     SharedZoom m_zoom;
-    StartupPoints m_points;
     std::unique_ptr<TracoryMain> m_main;
     std::unique_ptr<TracoryShowError> m_showError;
     std::unique_ptr<TracoryToolBox> m_toolBox;

@@ -280,3 +280,69 @@ TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
     EXPECT_EQ(after.AC, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(after.Text4, QStringLiteral("0 dB"));
 }
+
+// A record read from the file is in force as it was read, and each change it
+// makes is told once, in file order: the ticks, the colours, the texts.
+TEST(TracoryModel, ARecordReadIsInForceAsRead)
+{
+    SettingsRecord r;
+    r.Baudrate = 57600;
+    r.ComPort = 3;
+    r.AC = {0, 1};
+    r.ATN = {1, 0};
+    r.ChanGain = {42, 207};
+    r.ChanBias = {100, 30};
+    r.GainValue = {20, 40, 80, 120, 160, 200, 240};
+    r.ChanColour = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    r.BiasValue[0] = {0, 110, 111};
+    r.BiasValue[1] = {0, 50, 51};
+    r.Text1 = QStringLiteral("  0,5kHz");
+    r.Text4 = QStringLiteral("| |");
+    r.ScaleCalib = {81, 99, 119};
+    r.ChansOn = 2;
+
+    TracoryModel model;
+    ChangeLog log(model);
+    applySettingsRecord(r, model);
+    EXPECT_EQ(settingsInForce(model), r);
+    EXPECT_EQ(log.take(),
+              (QStringList{QStringLiteral("AC(1)=1 holds 1"), QStringLiteral("ATN(0)=1 holds 1"),
+                           QStringLiteral("ChanColour(0)=255 holds 255 and 255"),
+                           QStringLiteral("ChanColour(1)=65280 holds 65280 and 65280"),
+                           QStringLiteral("ChanColour(2)=16711680 holds 16711680 and 16711680"),
+                           QStringLiteral("Text1=  0,5kHz holds   0,5kHz"), QStringLiteral("Text4=| | holds | |")}));
+    // The tick ran the front-end handler.
+    EXPECT_EQ(model.state().RegChanged, 1);
+
+    applySettingsRecord(r, model);
+    EXPECT_EQ(log.take(), QStringList{});
+}
+
+// The end of the read, with a view of the channel ticks that rewrites
+// ChansOn on every change of one, as the main window's does.
+TEST(TracoryModel, FinishingTheReadTicksTheChannelsClampsTheWidthsAndTakesTheScreenColour)
+{
+    const struct
+    {
+        int chansOn;
+        bool chan1;
+        bool chan2;
+    } cases[] = {{1, true, false}, {2, false, true}, {3, true, true}, {127, true, true}, {128, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chansOn);
+        TracoryModel model;
+        AppState &s = model.state();
+        QObject::connect(&model, &TracoryModel::ChanChanged, [&] {
+            s.ChansOn = (model.Chan(0) ? 1 : 0) | (model.Chan(1) ? 2 : 0);
+        });
+        s.ChansOn = c.chansOn;
+        s.ScaleCalib = {60, 130, 101};
+        s.ChanColour[2] = 0x00405060;
+        finishSettingsRead(model);
+        EXPECT_EQ(model.Chan(0), c.chan1);
+        EXPECT_EQ(model.Chan(1), c.chan2);
+        EXPECT_EQ(s.ScaleCalib, (std::array<int, 3>{80, 120, 101}));
+        EXPECT_EQ(model.WidthScroll(), 80);
+        EXPECT_EQ(model.ScreenColour(), 0x00405060);
+    }
+}

@@ -248,7 +248,7 @@ TEST(DispatcherColours, AColourChangeOfTheModelRepaintsThroughTheDispatcher)
 {
     SharedZoom zoom;
     TracoryModel model;
-    TracoryMain main(zoom);
+    TracoryMain main(model, zoom);
     MainControls &ui = main.controls();
     SpectrumDisplay spectrum(model, ui);
     DigitalDisplay digital(model, ui);

@@ -200,6 +200,15 @@ TEST_F(MainWindow, SpecialNoteWarnsAndChangesNothing)
     EXPECT_EQ(folder.read(kSettingsFileName), settings);
 }
 
+TEST_F(MainWindow, TheDirButtonOpensTheBrowser)
+{
+    ASSERT_EQ(app.load(), Tracory::LoadOutcome::Running);
+    ASSERT_FALSE(app.dir()->isVisible());
+    ui.DirRoute->click();
+    EXPECT_TRUE(app.dir()->isVisible());
+    EXPECT_EQ(app.state().FileSlot, 0);
+}
+
 TEST_F(MainWindow, CalibStoresTheWidthOfThePathInForce)
 {
     ASSERT_EQ(app.load(), Tracory::LoadOutcome::Running);

@@ -4,6 +4,8 @@
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/history.h"
+#include "core/drawing/spectrum.h"
+#include "core/unit/frontend.h"
 #include "windows/browser/tracorydir.h"
 #include "windows/toolbox/tracorytoolbox.h"
 #include "ui/designsurface.h"
@@ -14,6 +16,7 @@
 #include "windowsupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QDir>
@@ -169,28 +172,67 @@ TEST(Startup, StateAndFurnitureAfterStartup)
         EXPECT_EQ(marker->colour(), 16777215);
 }
 
+// Each step finds what the steps before it left. The gain of channel 2 is
+// read after the coupling's handler has made the front-end bytes, so only
+// the front-end step brings them up to date, before the tool box is set; the
+// spectrum tables are built after that and before the browser is loaded.
 TEST(Startup, StepsRunInTheirOrder)
 {
     CurrentFolder folder;
-    writeLaterRunFiles(folder, settingsFileWith({{3, "1\tAC/DC 1"}}));
+    writeLaterRunFiles(folder, settingsFileWith({{3, "1\tAC/DC 1"}, {8, "77\t"}}));
+    // The program's windows, watched as start-up loads them.
+    struct WatchedWindows : DefaultWindows
+    {
+        std::function<void(TracoryToolBox &)> toolBoxMade;
+        std::function<void()> dirAsked;
+        std::unique_ptr<TracoryToolBox> makeToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial,
+                                                    Messenger &messenger, SharedZoom &zoom) override
+        {
+            auto toolBox = DefaultWindows::makeToolBox(model, link, serial, messenger, zoom);
+            toolBoxMade(*toolBox);
+            return toolBox;
+        }
+        std::unique_ptr<TracoryDir> makeDir(TracoryModel &model, const Volumes &volumes, SharedZoom &zoom,
+                                            Messenger &messenger, TextFileShower &textFiles) override
+        {
+            dirAsked();
+            return DefaultWindows::makeDir(model, volumes, zoom, messenger, textFiles);
+        }
+    } windows; // outlives the application
     AppHarness h;
-    Tracory &app = h.make();
     QStringList order;
+    auto frontEndBytesFollowTheSettings = [&] {
+        const AppState &s = h.app->state();
+        return s.Pot == potBytes(s.ChanGain, s.ChanBias)
+            && s.PCBReg[0] == registerByte({h.app->model().AC(0), h.app->model().AC(1)},
+                                           {h.app->model().ATN(0), h.app->model().ATN(1)});
+    };
+    // Filling the speed list shows its first entry; the speed step puts in the speed alone.
+    windows.toolBoxMade = [&](TracoryToolBox &toolBox) {
+        QObject::connect(toolBox.Combo1, &QComboBox::editTextChanged, [&](const QString &text) {
+            if (text != QStringLiteral("9600"))
+                return;
+            order << QStringLiteral("tool box speed");
+            EXPECT_EQ(h.app->state().ChanGain[1], 77);
+            EXPECT_TRUE(frontEndBytesFollowTheSettings());
+            EXPECT_EQ(h.app->state().FFTSize, 0);
+        });
+    };
+    windows.dirAsked = [&] {
+        order << QStringLiteral("browser");
+        EXPECT_EQ(h.app->state().FFTSize, kFFTSize);
+    };
+    h.windows = &windows;
+    Tracory &app = h.make();
     MainControls &ui = app.main().controls();
     QObject::connect(ui.PathFunction[0], &QRadioButton::toggled, [&](bool on) {
         if (on)
             order << QStringLiteral("Scope path");
     });
     QObject::connect(ui.AC[0], &QCheckBox::toggled, [&] { order << QStringLiteral("AC"); });
-    app.points().changeReg = [&] { order << QStringLiteral("ChangeReg"); };
-    app.points().setupFFT = [&] {
-        order << QStringLiteral("SetupFFT");
-        // The browser is loaded later, by its own step.
-        EXPECT_EQ(app.dir(), nullptr);
-    };
     ASSERT_EQ(app.load(), Tracory::LoadOutcome::Running);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("Scope path"), QStringLiteral("AC"), QStringLiteral("ChangeReg"),
-                                  QStringLiteral("SetupFFT")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Scope path"), QStringLiteral("AC"),
+                                  QStringLiteral("tool box speed"), QStringLiteral("browser")}));
     EXPECT_TRUE(ui.AC[0]->isChecked());
 }
 
@@ -225,20 +267,46 @@ TEST(Startup, SettingsFileCasesReachTheState)
              EXPECT_EQ(app.state().ScaleCalib, (std::array<int, 3>{120, 100, 120}));
              EXPECT_EQ(app.main().controls().WidthScroll->value(), 120);
          }},
-        {"colours reach the pictures and swatches", {{18, "255\t"}, {20, "65280\t screen colour"}},
+        {"colours reach the pictures, lines and swatches",
+         {{18, "255\t"}, {19, "16711680\t"}, {20, "65280\t screen colour"}},
          [](Tracory &app) {
              EXPECT_EQ(app.state().ScreenColour, 65280);
-             EXPECT_EQ(app.main().controls().Picture3->backColour(), 65280);
-             EXPECT_EQ(app.main().controls().ColourLabel[0]->property("backColour").toInt(), 255);
+             MainControls &ui = app.main().controls();
+             EXPECT_EQ(ui.Picture1->backColour(), 65280);
+             EXPECT_EQ(ui.Picture3->backColour(), 65280);
+             for (PictureBox *strip : ui.Picture4)
+                 EXPECT_EQ(strip->backColour(), 65280);
+             EXPECT_EQ(ui.Line2->colour(), 65280);
+             EXPECT_EQ(ui.Line4->colour(), 65280);
+             // Only start-up gives the digital strips' markers the screen colour.
+             for (LineControl *marker : ui.Line6)
+                 EXPECT_EQ(marker->colour(), 65280);
+             EXPECT_EQ(ui.ColourLabel[0]->property("backColour").toInt(), 255);
+             EXPECT_EQ(ui.ColourLabel[1]->property("backColour").toInt(), 16711680);
+             // The tool box shows the colours in force when it opens.
+             app.toolBox()->open();
              EXPECT_EQ(app.toolBox()->chancol[0]->property("backColour").toInt(), 255);
+             EXPECT_EQ(app.toolBox()->chancol[2]->property("backColour").toInt(), 65280);
          }},
         {"port 1 selects Com1", {{2, "1\tComport val + 1"}},
          [](Tracory &app) {
              EXPECT_EQ(app.state().ComPort, 1);
              EXPECT_TRUE(app.toolBox()->Port[0]->isChecked());
          }},
-        {"a Text1 with a comma and leading blanks", {{32, "  0,5kHz"}},
-         [](Tracory &app) { EXPECT_EQ(app.main().controls().Text1->text(), QStringLiteral("  0,5kHz")); }},
+        {"texts other than the design's, one with a comma and leading blanks", {{32, "  0,5kHz"}, {33, "| |"}},
+         [](Tracory &app) {
+             EXPECT_EQ(app.main().controls().Text1->text(), QStringLiteral("  0,5kHz"));
+             EXPECT_EQ(app.main().controls().Text4->text(), QStringLiteral("| |"));
+             EXPECT_EQ(app.main().controls().Text1->cursorPosition(), 0);
+             EXPECT_EQ(app.main().controls().Text4->cursorPosition(), 0);
+         }},
+        // The file's texts are those the design shows already: nothing is put in.
+        {"the scale texts show from their start", {},
+         [](Tracory &app) {
+             EXPECT_FALSE(app.main().controls().Text1->text().isEmpty());
+             EXPECT_EQ(app.main().controls().Text1->cursorPosition(), 0);
+             EXPECT_EQ(app.main().controls().Text4->cursorPosition(), 0);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,6 +65,15 @@ void DisplayDispatcher::plotScope()
     PlotScope(m_model, m_ui);
 }
 
+void DisplayDispatcher::showColours()
+{
+    for (int c = 0; c < 2; ++c)
+        showChanColour(c, m_model.ChanColour(c));
+    showScreenColour(m_model.ScreenColour());
+    for (LineControl *marker : m_ui.Line6)
+        marker->setColour(m_model.ScreenColour());
+}
+
 // The trace colours show on the channel labels; the screen colour kept in the
 // settings (index 2) shows nowhere until it is the one in force.
 void DisplayDispatcher::showChanColour(int index, std::int32_t colour)

@@ -33,6 +33,10 @@ public:
     void refresh();
     // The spectrum's tick strip, as entering the Spectrum path shows it.
     void drawTicks();
+    // Every colour the model holds on the controls that show one, as
+    // start-up puts them in place; only start-up colours the logic strips'
+    // marker lines.
+    void showColours();
 
 Q_SIGNALS:
     // A picture was drawn from the channel buffers.

@@ -1,7 +1,11 @@
 #include "windows/main/tracorymain.h"
 
 #include "core/model/colours.h"
+#include "core/model/tracorymodel.h"
 #include "windows/main/mainlayout.h"
+#include "windows/main/loadedfilebinding.h"
+#include "windows/main/modelbinding.h"
+#include "windows/main/plotscope.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
 #include "ui/linecontrol.h"
@@ -9,6 +13,9 @@
 #include "ui/twips.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -18,6 +25,11 @@ namespace {
 
 // The voltage column counts in units of 19.04295 twips.
 constexpr double kVoltageTwipsPerUnit = 19.04295;
+// The trace area and the tick strip count 256 units across, the trace area
+// as many down; the grid divides it into ten by ten.
+constexpr double kGridUnits = 256;
+constexpr double kGridStep = kGridUnits / 10;
+constexpr double kTraceAreaTwipsHeight = 6375;
 
 QString indexed(const char *name, int index)
 {
@@ -26,7 +38,8 @@ QString indexed(const char *name, int index)
 
 } // namespace
 
-TracoryMain::TracoryMain(SharedZoom &zoom, QWidget *parent) : QWidget(parent), m_zoom(zoom)
+TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
+    : QWidget(parent), m_model(model), m_zoom(zoom)
 {
     setObjectName(QStringLiteral("TracoryMain"));
     setWindowTitle(kMainCaption);
@@ -41,8 +54,20 @@ TracoryMain::TracoryMain(SharedZoom &zoom, QWidget *parent) : QWidget(parent), m
     m_controls.bind(*surface);
     m_controls.Picture2->setScaleHeight(m_controls.Picture2->innerTwipsSize().height() / kVoltageTwipsPerUnit);
 
+    bindMainControls(m_model, m_controls);
+    bindLoadedFile(m_model, m_controls);
+    forwardButtons();
+
     connect(&m_zoom, &SharedZoom::zoomChanged, surface, &DesignSurface::setZoom);
     resize(surface->size());
+}
+
+void TracoryMain::forwardButtons()
+{
+    connect(m_controls.SpecialNote, &QPushButton::clicked, this, &TracoryMain::specialNoteClicked);
+    connect(m_controls.Calib, &QPushButton::clicked, this, &TracoryMain::calibClicked);
+    connect(m_controls.ToolBox, &QPushButton::clicked, this, &TracoryMain::toolBoxClicked);
+    connect(m_controls.DirRoute, &QPushButton::clicked, this, &TracoryMain::dirRouteClicked);
 }
 
 void TracoryMain::addLineControls(DesignSurface &surface)
@@ -85,6 +110,70 @@ void TracoryMain::showFillingScreen()
     if (const QScreen *s = screen())
         setGeometry(s->availableGeometry());
     showMaximized();
+}
+
+void TracoryMain::showStartButton()
+{
+    m_controls.StartIt->show();
+}
+
+void TracoryMain::setUpTraceArea()
+{
+    MainControls &ui = m_controls;
+    const int triggerLevel = m_model.SyncTrig();
+    ui.surface->setHeight(ui.Picture1, kTraceAreaTwipsHeight);
+    ui.Picture1->setScaleHeight(kGridUnits);
+    ui.Line2->setX1(0);
+    ui.Line2->setX2(0);
+    ui.Line3->setY1(triggerLevel + 2);
+    ui.Line3->setY2(triggerLevel + 2);
+
+    // The strip keeps its design height.
+    ui.surface->setTwipsGeometry(ui.Picture5, {1560, 6600, 10065, ui.surface->twipsGeometry(ui.Picture5).height()});
+    ui.Picture5->setScaleWidth(kGridUnits);
+}
+
+void TracoryMain::showDisplayPath(DisplayPathKind path)
+{
+    m_controls.PathFunction[pathNumber(path)]->setChecked(true);
+}
+
+void TracoryMain::layOutGrid()
+{
+    MainControls &ui = m_controls;
+    ui.Picture1->setScaleHeight(kGridUnits);
+    ui.Picture1->setScaleWidth(kGridUnits);
+    for (int i = 0; i <= 10; ++i) {
+        ui.Line1[i]->setEnds(0, kGridStep * i, kGridUnits, kGridStep * i);
+        ui.Line1[i]->setColour(kGridLineColour);
+        ui.Timing[i]->setEnds(kGridStep * i, 0, kGridStep * i, kGridUnits);
+        ui.Timing[i]->setColour(kGridLineColour);
+    }
+    // One tick per grid step under the digital trace, from its left edge.
+    for (int k = 0; k <= 13; ++k) {
+        const double x = 1560 + 30 + kGridStep * k;
+        ui.TimingDig[k]->setEnds(x, 6960, x, 7160);
+    }
+    // Ten labels 33 units apart, the last at the foot of the column.
+    for (int i = 0; i <= 10; ++i) {
+        const double topUnits = i < 10 ? 33.0 * i : 327.0;
+        ui.surface->setTop(ui.Voltage[i], ui.Picture2->unitsToTwips({0, topUnits}).y());
+    }
+}
+
+void TracoryMain::showWidthSetting()
+{
+    m_controls.Label8->setText(QString::number(m_model.WidthScroll()));
+}
+
+void TracoryMain::repaintTraceArea()
+{
+    m_controls.Picture1->repaint();
+}
+
+void TracoryMain::PlotScope()
+{
+    tracory::PlotScope(m_model, m_controls);
 }
 
 void TracoryMain::resizeEvent(QResizeEvent *event)

@@ -1,29 +1,71 @@
 #pragma once
 
+#include "core/model/displaypathkind.h"
 #include "windows/main/maincontrols.h"
 
 #include <QWidget>
 
+#include <memory>
+#include <utility>
+
 namespace tracory {
 
 class SharedZoom;
+class TracoryModel;
 
 // The main window: every control of the design under its name, laid out in
-// twips at the zoom that makes the design fill the window. Its behaviour is
-// wired by the application and the subsystems that own the controls.
+// twips at the zoom that makes the design fill the window, and tied to the
+// model it shows. Its behaviour is wired by the application and the parts
+// that draw in its controls.
 class TracoryMain : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TracoryMain(SharedZoom &zoom, QWidget *parent = nullptr);
+    // The controls are tied to the model here, before any part or handler is
+    // connected to them, so that each finds the model up to date.
+    TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent = nullptr);
 
     MainControls &controls() { return m_controls; }
     DesignSurface &surface() { return *m_controls.surface; }
 
+    // Builds one of this window's parts (a display, the path switch, the
+    // capture control) on the model and this window's controls; any further
+    // arguments follow those two.
+    template <typename Part, typename... Args>
+    std::unique_ptr<Part> makePart(Args &&...args)
+    {
+        return std::make_unique<Part>(m_model, m_controls, std::forward<Args>(args)...);
+    }
+
     // Opens maximised: the design fills the screen in its proportions.
     void showFillingScreen();
 
+    // The furniture that start-up puts in place once.
+    void showStartButton();
+    // The trace area at its working height in a 256-unit scale, the marker
+    // line at its left edge and the trigger line at the model's level; the
+    // spectrum's tick strip under it in the same horizontal scale.
+    void setUpTraceArea();
+    // Selects the path's option, which runs the path switch as a click does.
+    void showDisplayPath(DisplayPathKind path);
+    // The grid lines and timing marks across the trace area, the digital
+    // timing ticks under it and the voltage labels beside it.
+    void layOutGrid();
+
+    // The model's width in the label beside the width slider, also when the
+    // slider kept its position.
+    void showWidthSetting();
+    // Redraws the trace area from the channel buffers.
+    void PlotScope();
+    // Paints the trace area again as it stands, as the browser's opening asks.
+    void repaintTraceArea();
+
 Q_SIGNALS:
+    // The buttons whose handlers reach beyond this window.
+    void specialNoteClicked();
+    void calibClicked();
+    void toolBoxClicked();
+    void dirRouteClicked();
     // The user closed the window: the program ends.
     void unloading();
 
@@ -33,7 +75,9 @@ protected:
 
 private:
     void addLineControls(DesignSurface &surface);
+    void forwardButtons();
 
+    TracoryModel &m_model;
     SharedZoom &m_zoom;
     MainControls m_controls;
 };
