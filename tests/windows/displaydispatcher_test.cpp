@@ -1,3 +1,4 @@
+#include "core/model/palette.h"
 #include "core/unit/protocol.h"
 #include "link/captureengine.h"
 #include "ui/linecontrol.h"
@@ -10,12 +11,16 @@
 #include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
 #include "windows/main/tracorymain.h"
+#include "windows/browser/tracorydir.h"
+#include "windows/toolbox/tracorytoolbox.h"
 #include "scriptedserial.h"
 #include "windowsupport.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +245,62 @@ TEST_F(Dispatcher, ARequestToRedrawDrawsTheBuffersInThePathInForce)
         }
         expectSamePictures(shown, picturesOf(ui()));
     }
+}
+
+// A file double-clicked in the browser goes into the model's buffers, and the
+// dispatcher draws it once, as it draws any buffers in the path in force.
+TEST_F(Dispatcher, AFileLoadedInTheBrowserIsDrawnByTheDispatcher)
+{
+    const PathCase cases[] = {
+        {0, true, true, false},
+        {2, false, false, true},
+    };
+    for (const PathCase &c : cases) {
+        SCOPED_TRACE(c.path);
+        ui().PathFunction[c.path]->setChecked(true);
+        const QString name = c.path == 2 ? QStringLiteral("D070707140000A.TRX") : QStringLiteral("S070707140000A.TRX");
+        const QByteArray record = c.path == 2 ? ramp(4096) : ramp(2048) + triangle(2048);
+        folder.write(name, record + "\r\n");
+        ASSERT_TRUE(h.app->loadDir());
+        h.app->dir()->DirRoute_Click();
+        clearPictures(ui());
+        QSignalSpy drawn(&h.app->display(), &DisplayDispatcher::drawn);
+
+        h.app->dir()->File1_dblClick(name);
+
+        EXPECT_EQ(drawn.count(), 1);
+        // A recording's blocks go one to a buffer.
+        EXPECT_EQ(state().ChanData[0], record.left(2048));
+        EXPECT_EQ(state().ChanData[1], record.mid(2048));
+        const Pictures shown = picturesOf(ui());
+        expectWhatIsDrawn(shown, c);
+        h.app->dir()->Quit->click();
+    }
+}
+
+// A colour picked in the tool box reaches the main window through the model
+// and the dispatcher, which paints it once.
+TEST_F(Dispatcher, AColourPickedInTheToolBoxIsPaintedByTheDispatcher)
+{
+    ASSERT_TRUE(h.app->loadToolBox());
+    TracoryToolBox &toolBox = *h.app->toolBox();
+    QSignalSpy shown(&h.app->display(), &DisplayDispatcher::colourShown);
+
+    const std::int32_t red = paletteColour(17);
+    const std::int32_t white = paletteColour(0);
+    ASSERT_NE(state().ScreenColour, red);
+    ASSERT_NE(state().ChanColour[1], white);
+
+    toolBox.chancol[2]->click(); // the screen as target
+    QTest::mouseClick(toolBox.Colour[17], Qt::LeftButton);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(ui().Picture1->backColour(), red);
+    EXPECT_EQ(ui().Line2->colour(), red);
+
+    toolBox.chancol[1]->click(); // channel 2's trace
+    QTest::mouseClick(toolBox.Colour[0], Qt::LeftButton);
+    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(ui().ColourLabel[1]->property("backColour").toInt(), white);
 }
 
 // A main window whose only follower of the model's colours is a dispatcher:

@@ -78,8 +78,10 @@ void DisplayDispatcher::showColours()
 // settings (index 2) shows nowhere until it is the one in force.
 void DisplayDispatcher::showChanColour(int index, std::int32_t colour)
 {
-    if (index < 2)
+    if (index < 2) {
         paintBackColour(m_ui.ColourLabel[index], colour);
+        Q_EMIT colourShown();
+    }
 }
 
 // Behind the trace pictures, and on the marker lines drawn in them.
@@ -91,6 +93,7 @@ void DisplayDispatcher::showScreenColour(std::int32_t colour)
         strip->setBackColour(colour);
     m_ui.Line2->setColour(colour);
     m_ui.Line4->setColour(colour);
+    Q_EMIT colourShown();
 }
 
 } // namespace tracory

@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // A picture was drawn from the channel buffers.
     void drawn();
+    // A colour of the model was painted on the controls that show it.
+    void colourShown();
 
 private:
     void plotScope();
