@@ -7,7 +7,7 @@
 
 namespace tracory {
 
-QtSerial::QtSerial(QString folder) : m_folder(std::move(folder)) {}
+QtSerial::QtSerial(QString folder, PortDevices named) : m_folder(std::move(folder)), m_named(std::move(named)) {}
 
 QtSerial::~QtSerial()
 {
@@ -17,7 +17,7 @@ QtSerial::~QtSerial()
 
 QString QtSerial::deviceOf(int portNumber) const
 {
-    return portDevicePath(portNumber, m_folder);
+    return portDevicePath(portNumber, m_folder, m_named);
 }
 
 MaybeFailure QtSerial::setPortOpen(bool open)

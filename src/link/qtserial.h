@@ -13,8 +13,9 @@ namespace tracory {
 class QtSerial final : public HalvoSerial
 {
 public:
-    // folder: where COM1 and COM2 links are looked for (the current folder).
-    explicit QtSerial(QString folder);
+    // folder: where COM1 and COM2 links are looked for (the current folder);
+    // named: devices given for ports, which go before the links.
+    explicit QtSerial(QString folder, PortDevices named = {});
     ~QtSerial() override;
 
     MaybeFailure setPortOpen(bool open) override;
@@ -31,6 +32,7 @@ private:
     bool checkGone();
 
     QString m_folder;
+    PortDevices m_named;
     QSerialPort m_port;
     QString m_device; // the path the port was opened by
     MaybeFailure m_linkFailure;
