@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -17,7 +18,16 @@ QtSerial::~QtSerial()
 
 QString QtSerial::deviceOf(int portNumber) const
 {
+    const auto mapped = m_mappedDevices.constFind(portNumber);
+    if (mapped != m_mappedDevices.constEnd())
+        return *mapped;
     return portDevicePath(portNumber, m_folder);
+}
+
+void QtSerial::mapPort(int portNumber, const QString &device)
+{
+    // Always a path, for the reason setPortOpen gives.
+    m_mappedDevices.insert(portNumber, QFileInfo(device).absoluteFilePath());
 }
 
 MaybeFailure QtSerial::setPortOpen(bool open)

@@ -2,6 +2,7 @@
 
 #include "core/unit/halvoserial.h"
 
+#include <QHash>
 #include <QSerialPort>
 
 namespace tracory {
@@ -25,12 +26,17 @@ public:
     MaybeFailure linkFailure() const override { return m_linkFailure; }
     QString deviceOf(int portNumber) const override;
 
+    // Port n stands for the given device from now on, whatever the folder
+    // holds: a device named on a command line needs no link in the folder.
+    void mapPort(int portNumber, const QString &device);
+
 private:
     // A read or resource error means the device is gone: close at once, so
     // that the port does not flood errors, and remember why.
     bool checkGone();
 
     QString m_folder;
+    QHash<int, QString> m_mappedDevices; // by port number
     QSerialPort m_port;
     QString m_device; // the path the port was opened by
     MaybeFailure m_linkFailure;
