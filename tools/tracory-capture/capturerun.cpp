@@ -163,7 +163,8 @@ int CaptureRun::missed(FetchStatus status)
                              "dropped"));
     if (++m_misses <= m_request.retries)
         return 0;
-    say(QStringLiteral("The unit gave no whole capture %1 times in a row. Capturing has stopped.").arg(m_misses));
+    say(QStringLiteral("The unit gave no whole capture in %1. Capturing has stopped.")
+            .arg(m_misses == 1 ? QStringLiteral("1 fetch") : QStringLiteral("%1 fetches in a row").arg(m_misses)));
     return kExitNoCapture;
 }
 
@@ -189,7 +190,9 @@ void CaptureRun::reportEnd(int code)
     const QString path = QDir::toNativeSeparators(m_recordingPath);
     QString how = code != kExitDone ? QStringLiteral("kept") : m_interrupted ? QStringLiteral("stopped by request")
                                                                               : QStringLiteral("done");
-    say(QStringLiteral("%1 whole records in %2 (%3)").arg(m_records).arg(path, how));
+    say(QStringLiteral("%1 whole %2 in %3 (%4)")
+            .arg(m_records)
+            .arg(m_records == 1 ? QStringLiteral("record") : QStringLiteral("records"), path, how));
     std::fprintf(stdout, "%s\n", path.toLocal8Bit().constData());
     std::fflush(stdout);
 }
