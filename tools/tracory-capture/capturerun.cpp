@@ -13,7 +13,11 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace tracory {
 
@@ -21,7 +25,11 @@ namespace {
 
 bool isTerminal(std::FILE *stream)
 {
-    return ::isatty(fileno(stream)) == 1;
+#ifdef Q_OS_WIN
+    return ::_isatty(::_fileno(stream)) != 0;
+#else
+    return ::isatty(::fileno(stream)) == 1;
+#endif
 }
 
 } // namespace
