@@ -196,7 +196,7 @@ void CaptureRun::reportEnd(int code)
         return;
     }
     const QString path = QDir::toNativeSeparators(m_recordingPath);
-    QString how = code != kExitDone ? QStringLiteral("kept") : m_interrupted ? QStringLiteral("stopped by request")
+    const QString how = code != kExitDone ? QStringLiteral("kept") : m_interrupted ? QStringLiteral("stopped by request")
                                                                               : QStringLiteral("done");
     say(QStringLiteral("%1 whole %2 in %3 (%4)")
             .arg(m_records)
