@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -18,6 +19,12 @@ QtSerial::~QtSerial()
 QString QtSerial::deviceOf(int portNumber) const
 {
     return portDevicePath(portNumber, m_folder, m_named);
+}
+
+void QtSerial::mapPort(int portNumber, const QString &device)
+{
+    // Always a path, for the reason setPortOpen gives.
+    m_named.insert(portNumber, QFileInfo(device).absoluteFilePath());
 }
 
 MaybeFailure QtSerial::setPortOpen(bool open)

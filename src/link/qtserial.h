@@ -26,6 +26,10 @@ public:
     MaybeFailure linkFailure() const override { return m_linkFailure; }
     QString deviceOf(int portNumber) const override;
 
+    // Port n stands for the given device from now on, whatever the folder
+    // holds: a device named on a command line needs no link in the folder.
+    void mapPort(int portNumber, const QString &device);
+
 private:
     // A read or resource error means the device is gone: close at once, so
     // that the port does not flood errors, and remember why.
