@@ -89,9 +89,7 @@ int CaptureRun::prepareRecording()
     // As Start does: a place where no recording can be made stops the run
     // before the unit is asked for anything.
     if (auto failure = checkRecordingPlace(m_recordingPath)) {
-        say(QStringLiteral("The recording file %1 cannot be created in %2: %3. Capturing has not started.")
-                .arg(name, QDir::toNativeSeparators(QFileInfo(m_recordingPath).absolutePath()),
-                     failure->description));
+        say(recordingNotStartedMessage(name, QFileInfo(m_recordingPath).absolutePath(), *failure));
         return kExitRecordingFailed;
     }
     m_engine.setRecording(name, m_recordingPath);
