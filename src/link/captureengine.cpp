@@ -58,9 +58,12 @@ ConfigurationOutcome CaptureEngine::sendConfiguration()
     return tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, m_model.Mode()});
 }
 
-FetchResult CaptureEngine::fetch()
+FetchResult CaptureEngine::fetch(LineWaiter *waiter)
 {
-    const FetchOutcome fetched = fetchCapture(m_serial, [this] { Q_EMIT fetching(); });
+    m_stopRequested = false;
+    m_serial.setWaiter(waiter);
+    const FetchOutcome fetched = fetchCapture(m_serial, this);
+    m_serial.setWaiter(nullptr);
     FetchResult result{fetched.status, fetched.linkFailure, {}};
     if (fetched.status != FetchStatus::Captured)
         return result;
@@ -68,6 +71,26 @@ FetchResult CaptureEngine::fetch()
         result.recordingProblem = recordCapture(fetched.capture);
     Q_EMIT captureReady(Capture{m_model.Mode(), fetched.capture});
     return result;
+}
+
+void CaptureEngine::requestStop()
+{
+    m_stopRequested = true;
+}
+
+void CaptureEngine::ready()
+{
+    Q_EMIT fetching();
+}
+
+void CaptureEngine::blockRead(int blocks)
+{
+    Q_EMIT blockFetched(blocks);
+}
+
+bool CaptureEngine::stopRequested()
+{
+    return m_stopRequested;
 }
 
 void CaptureEngine::setRecording(const QString &name, const QString &path)

@@ -11,6 +11,7 @@
 namespace tracory {
 
 class HalvoSerial;
+class LineWaiter;
 class OpenFiles;
 class TracoryModel;
 
@@ -29,7 +30,7 @@ struct FetchResult
 // each capture while Save Mode is on. It knows no window: each complete
 // capture leaves it as one value through captureReady, and whoever runs it
 // decides what a failure shows.
-class CaptureEngine : public QObject
+class CaptureEngine : public QObject, private FetchWatcher
 {
     Q_OBJECT
 public:
@@ -49,8 +50,13 @@ public:
     ConfigurationOutcome sendConfiguration();
 
     // One fetch. A complete capture is first recorded (Save Mode on), then
-    // delivered through captureReady before this returns.
-    FetchResult fetch();
+    // delivered through captureReady before this returns. The waiter, when
+    // given, is told while the fetch waits on the line.
+    FetchResult fetch(LineWaiter *waiter = nullptr);
+    // Ends the fetch under way before its next block (Stopped), as if that
+    // block had come bad: nothing of it is delivered or recorded. Meant for a
+    // waiter, the only one who runs while a fetch does.
+    void requestStop();
 
     // Names the recording of the captures to come; the file itself is made at
     // the first record, so that a run that records nothing leaves none.
@@ -61,10 +67,16 @@ public:
 Q_SIGNALS:
     // The unit said it is ready: its blocks are being read.
     void fetching();
+    // So many of the capture's blocks are in, of kBlockCount.
+    void blockFetched(int blocks);
     // A complete capture: the mode it was taken in and its 4096 samples.
     void captureReady(const Capture &capture);
 
 private:
+    void ready() override;
+    void blockRead(int blocks) override;
+    bool stopRequested() override;
+
     // Opens the recording at its first record, then appends; what to tell the
     // user when that failed, else nothing.
     QString recordCapture(const QByteArray &capture);
@@ -75,6 +87,7 @@ private:
     RecordingFile m_recording;
     QString m_recordingName;
     QString m_recordingPath;
+    bool m_stopRequested = false;
 };
 
 } // namespace tracory

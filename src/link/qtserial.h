@@ -2,14 +2,18 @@
 
 #include "core/unit/halvoserial.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPort>
+
+#include <chrono>
 
 namespace tracory {
 
 // The serial control on QSerialPort. Exchanges block on the calling thread:
 // a send waits until its bytes are written, a read waits for ReadCount bytes
 // against one deadline. No slot is connected to readyRead, which would take
-// the bytes from under the read.
+// the bytes from under the read. A read sleeps through the line time of the
+// bytes it still needs rather than waking for each one as it comes.
 class QtSerial final : public HalvoSerial
 {
 public:
@@ -34,6 +38,11 @@ private:
     // A read or resource error means the device is gone: close at once, so
     // that the port does not flood errors, and remember why.
     bool checkGone();
+    // One short wait for more of a reply, of which `have` bytes of `wanted`
+    // came in `elapsed`; false when the device went away meanwhile.
+    bool waitForMore(qint64 have, qint64 wanted, std::chrono::nanoseconds elapsed, const QDeadlineTimer &deadline);
+    // The waiter, then whether the port failed under it.
+    bool tellWaiter();
 
     QString m_folder;
     PortDevices m_named;

@@ -24,6 +24,25 @@ ScriptedSerial openSerial(ScriptedSerial::Script script)
     return serial;
 }
 
+// What a fetch told, each call with what had been sent by then; it asks for
+// a stop once the given number of blocks is in (-1: never).
+struct WatcherLog final : FetchWatcher
+{
+    explicit WatcherLog(const ScriptedSerial &serial, int stopAfter = -1) : serial(serial), stopAfter(stopAfter) {}
+    void ready() override { calls << QStringLiteral("ready after ") + QString::fromLatin1(serial.sent); }
+    void blockRead(int blocks) override
+    {
+        calls << QStringLiteral("%1 blocks").arg(blocks);
+        lastBlocks = blocks;
+    }
+    bool stopRequested() override { return stopAfter >= 0 && lastBlocks >= stopAfter; }
+
+    const ScriptedSerial &serial;
+    int stopAfter;
+    int lastBlocks = 0;
+    QStringList calls;
+};
+
 } // namespace
 
 TEST(ConfigurationExchange, SendsEveryByteAndClearsAfterwards)
@@ -77,13 +96,14 @@ TEST(ConfigurationExchange, FailureMessages)
 TEST(SampleFetch, SixteenBlocksMakeOneCapture)
 {
     ScriptedSerial serial = openSerial(wellBehavedUnit());
-    int readyCalls = 0;
-    const FetchOutcome fetch = fetchCapture(serial, [&] {
-        ++readyCalls;
-        EXPECT_EQ(serial.sent, "G"); // after the R, before the first block
-    });
+    WatcherLog watcher(serial);
+    const FetchOutcome fetch = fetchCapture(serial, &watcher);
     ASSERT_EQ(fetch.status, FetchStatus::Captured);
-    EXPECT_EQ(readyCalls, 1);
+    // Ready after the R, before the first block; then each block as it is in.
+    QStringList expected{QStringLiteral("ready after G")};
+    for (int b = 1; b <= 16; ++b)
+        expected << QStringLiteral("%1 blocks").arg(b);
+    EXPECT_EQ(watcher.calls, expected);
     EXPECT_EQ(serial.sent, "G" + QByteArray(16, 'B'));
     ASSERT_EQ(fetch.capture.size(), 4096);
     for (int b = 0; b < 16; ++b)
@@ -127,6 +147,25 @@ TEST(SampleFetch, BadRepliesEndTheCycle)
         EXPECT_TRUE(fetch.capture.isEmpty());
         EXPECT_EQ(serial.sent.count('B'), c.blocksAsked);
     }
+}
+
+TEST(SampleFetch, AStopEndsTheFetchBeforeTheNextBlockAndDropsWhatCame)
+{
+    // A stop is seen between blocks only: never with a reply half read.
+    for (int stopAfter : {0, 1, 7, 15}) {
+        SCOPED_TRACE(stopAfter);
+        ScriptedSerial serial = openSerial(wellBehavedUnit());
+        WatcherLog watcher(serial, stopAfter);
+        const FetchOutcome fetch = fetchCapture(serial, &watcher);
+        EXPECT_EQ(fetch.status, FetchStatus::Stopped);
+        EXPECT_TRUE(fetch.capture.isEmpty());
+        EXPECT_EQ(serial.sent, "G" + QByteArray(stopAfter, 'B'));
+        EXPECT_EQ(watcher.lastBlocks, stopAfter);
+    }
+    // Asked for once the last block is in, it comes too late: the capture is whole.
+    ScriptedSerial serial = openSerial(wellBehavedUnit());
+    WatcherLog watcher(serial, 16);
+    EXPECT_EQ(fetchCapture(serial, &watcher).status, FetchStatus::Captured);
 }
 
 TEST(SampleFetch, ADeviceThatGoesAwayIsALinkFailure)

@@ -49,6 +49,7 @@ inline constexpr std::int32_t kSyncOffColour = kButtonFace;
 inline constexpr std::int32_t kSyncDirChosenColour = 0x0000FF00;       // green: the trigger direction in force
 inline constexpr std::int32_t kSyncDirOtherColour = kButtonFace;       // the other one, once a direction is clicked
 inline constexpr std::int32_t kSyncDirOtherDesignColour = 0x00C0C0C0;  // light grey, as designed
+inline constexpr std::int32_t kFetchProgressColour = 0x0080FF80;       // light green: the blocks in, behind RecordingText
 
 // --- The error message window ---
 inline constexpr std::int32_t kErrorOkButtonColour = 0x0000FF00;       // green

@@ -23,6 +23,14 @@ QString portDevicePath(int portNumber, const QString &folder, const PortDevices 
 #endif
 }
 
+std::chrono::nanoseconds HalvoSerial::lineTime(qint64 characters) const
+{
+    if (LineSpeed <= 0)
+        return std::chrono::nanoseconds::zero();
+    const double bits = double(characters) * (DataBits + 2);
+    return std::chrono::nanoseconds(qint64(bits * 1e9 / LineSpeed));
+}
+
 QString portName(int portNumber)
 {
     return QStringLiteral("Com%1").arg(portNumber);

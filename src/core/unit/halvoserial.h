@@ -7,7 +7,20 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
+
 namespace tracory {
+
+// Told while a read waits for its bytes, between the short waits it is cut
+// into, so that whoever reads can keep other work alive meanwhile (a window
+// repainting). No read is under way in the serial control's name while it
+// runs: it must not exchange anything itself.
+class LineWaiter
+{
+public:
+    virtual ~LineWaiter() = default;
+    virtual void waiting() = 0;
+};
 
 // The serial control that all traffic with the unit goes through. Settings
 // are plain fields that stay in force until set again; the operations act on
@@ -50,6 +63,17 @@ public:
 
     // The device a port number stands for, for messages.
     virtual QString deviceOf(int portNumber) const = 0;
+
+    // Told while reads wait, until set to none again.
+    void setWaiter(LineWaiter *waiter) { m_waiter = waiter; }
+    LineWaiter *waiter() const { return m_waiter; }
+
+    // How long the line takes to carry this many characters at LineSpeed: a
+    // start bit, DataBits and a stop bit each.
+    std::chrono::nanoseconds lineTime(qint64 characters) const;
+
+private:
+    LineWaiter *m_waiter = nullptr;
 };
 
 // Devices named for ports by the user (tracory --com2 DEVICE), by port number.

@@ -78,7 +78,7 @@ QString speedMismatchQuestion(double lineSpeed)
         .arg(QString::number(kUnitStartSpeed), QString::number(lineSpeed, 'g', 15));
 }
 
-FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onReady)
+FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher)
 {
     FetchOutcome outcome;
     serial.ReadCount = 1;
@@ -97,12 +97,18 @@ FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onRe
     serial.ReadCount = kBlockBytes;
     serial.BlockRead = true;
     serial.ReadTimeLimit = kFetchTimeLimit;
-    if (onReady)
-        onReady();
+    if (watcher)
+        watcher->ready();
 
     QByteArray capture;
     capture.reserve(kBlockCount * kBlockSamples);
     for (int block = 0; block < kBlockCount; ++block) {
+        // Between blocks nothing is on the line: a stop here leaves no reply
+        // half read, and the one read last was whole.
+        if (watcher && watcher->stopRequested()) {
+            outcome.status = FetchStatus::Stopped;
+            return outcome;
+        }
         serial.SendText("B");
         const QByteArray reply = serial.ReadText();
         if ((outcome.linkFailure = serial.linkFailure())) {
@@ -115,6 +121,8 @@ FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onRe
             return outcome;
         }
         capture += reply.first(kBlockSamples);
+        if (watcher)
+            watcher->blockRead(block + 1);
     }
     outcome.status = FetchStatus::Captured;
     outcome.capture = capture;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 namespace tracory {
 
@@ -54,6 +53,7 @@ enum class FetchStatus {
     NotReady,   // "G" was not answered by "R"
     BadBlock,   // a block came short, long, or without its CR LF ending
     LinkFailed, // the port itself failed
+    Stopped,    // a stop was asked for before the blocks were all in
 };
 
 struct FetchOutcome
@@ -63,9 +63,23 @@ struct FetchOutcome
     MaybeFailure linkFailure;
 };
 
+// Whoever runs a fetch: told how far it has come, and asked before each
+// block whether to go on.
+class FetchWatcher
+{
+public:
+    virtual ~FetchWatcher() = default;
+    // The "R" came; the first block is asked for next.
+    virtual void ready() = 0;
+    // This many whole blocks are in.
+    virtual void blockRead(int blocks) = 0;
+    // True ends the fetch before the next block is asked for; the blocks
+    // read so far are dropped.
+    virtual bool stopRequested() = 0;
+};
+
 // "G" answered by "R", then sixteen "B" each answered by one block.
-// onReady runs after the "R", before the first block is asked for.
-FetchOutcome fetchCapture(HalvoSerial &serial, const std::function<void()> &onReady = {});
+FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher = nullptr);
 
 // One capture as the contents of the first two channel buffers: two channels
 // of 2048 samples in modes 0 and 1, all 4096 in the first (the second empty)

@@ -15,6 +15,7 @@
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
 #include "ui/picturebox.h"
+#include "ui/progressfill.h"
 
 #include <QDir>
 #include <QLabel>
@@ -25,7 +26,8 @@ namespace tracory {
 
 CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, CaptureEngine &engine,
                                Messenger &messenger, Clock &clock)
-    : m_model(model), m_state(model.state()), m_ui(controls), m_engine(engine), m_messenger(messenger), m_clock(clock)
+    : m_model(model), m_state(model.state()), m_ui(controls), m_engine(engine), m_messenger(messenger), m_clock(clock),
+      m_inputHold(controls.StartIt), m_fetchProgress(new ProgressFill(controls.RecordingText, kFetchProgressColour))
 {
     m_modelViews = {
         QObject::connect(&model, &TracoryModel::capturingChanged, controls.StartIt, [this] { showCapturing(); }),
@@ -41,8 +43,12 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
     QObject::connect(&engine, &CaptureEngine::fetching, controls.RecordingText, [this] {
         m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
-        m_ui.RecordingText->repaint();
+        showFetchProgress(0);
     });
+    QObject::connect(&engine, &CaptureEngine::blockFetched, controls.RecordingText,
+                     [this](int blocks) { showFetchProgress(blocks); });
+    // Only a press during a fetch comes here; it takes effect between blocks.
+    QObject::connect(&m_inputHold, &InputHold::buttonPressed, &engine, &CaptureEngine::requestStop);
 }
 
 CaptureControl::~CaptureControl()
@@ -107,6 +113,7 @@ void CaptureControl::Start()
     m_state.RegChanged = 1;
     m_model.ChangeReg();
     m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
+    m_fetchProgress->setShare(0);
     m_ui.RecordingText->show();
     m_ui.RecordingText->repaint();
 
@@ -213,24 +220,50 @@ void CaptureControl::GetPICdata()
     if (LinkFailed == 1)
         return;
 
-    const FetchResult fetch = m_engine.fetch();
+    const FetchResult fetch = fetchHoldingInput();
+    const bool stopPressed = m_inputHold.buttonWasPressed();
     switch (fetch.status) {
     case FetchStatus::LinkFailed:
         linkLost(*fetch.linkFailure);
         return;
     case FetchStatus::NotReady:
         m_messenger.beep();
-        return;
+        break;
     case FetchStatus::BadBlock:
-        return;
+    case FetchStatus::Stopped:
+        break;
     case FetchStatus::Captured:
+        // The capture is drawn by now; a recording that failed stops what follows.
+        if (!fetch.recordingProblem.isEmpty()) {
+            Stop();
+            m_messenger.showMessage(MessageIcon::Exclamation, fetch.recordingProblem);
+            return;
+        }
         break;
     }
-    // The capture is drawn by now; a recording that failed stops what follows.
-    if (!fetch.recordingProblem.isEmpty()) {
+    // As the click would have done, had it not waited for the fetch.
+    if (stopPressed && isCapturing())
         Stop();
-        m_messenger.showMessage(MessageIcon::Exclamation, fetch.recordingProblem);
-    }
+}
+
+FetchResult CaptureControl::fetchHoldingInput()
+{
+    m_inputHold.begin();
+    const FetchResult fetch = m_engine.fetch(this);
+    m_inputHold.end();
+    return fetch;
+}
+
+void CaptureControl::waiting()
+{
+    m_inputHold.serviceWindows();
+}
+
+void CaptureControl::showFetchProgress(int blocks)
+{
+    m_fetchProgress->setShare(double(blocks) / kBlockCount);
+    // Painted now: without a waiter the window gets no chance until the fetch ends.
+    m_ui.RecordingText->repaint();
 }
 
 void CaptureControl::linkLost(const Failure &failure)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "core/unit/halvoserial.h"
+#include "ui/inputhold.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -11,6 +13,8 @@ namespace tracory {
 
 class CaptureEngine;
 class Clock;
+class ProgressFill;
+struct FetchResult;
 class Messenger;
 class RecordingFile;
 struct AppState;
@@ -21,7 +25,11 @@ class TracoryModel;
 // timer whose tick runs the engine's exchanges, the Save Mode toggle and the
 // grid timing options. What the engine captures reaches the screen through
 // the model, not through here.
-class CaptureControl : public QObject
+//
+// While a fetch waits on the line the window lives on: it repaints, the
+// RecordingText label fills block by block, and a press on Stop ends the
+// fetch at its next block; all other input waits until the fetch is over.
+class CaptureControl : public QObject, private LineWaiter
 {
     Q_OBJECT
 public:
@@ -58,6 +66,10 @@ Q_SIGNALS:
     void speedChosen();
 
 private:
+    // The fetch, with the user's input held meanwhile.
+    FetchResult fetchHoldingInput();
+    void waiting() override;
+    void showFetchProgress(int blocks);
     void linkLost(const Failure &failure);
     void goBackToUnitStartSpeed();
     void saveSettings();
@@ -71,6 +83,8 @@ private:
     Messenger &m_messenger;
     Clock &m_clock;
     bool m_inTick = false;
+    InputHold m_inputHold;
+    ProgressFill *m_fetchProgress; // owned by RecordingText
     std::array<QMetaObject::Connection, 3> m_modelViews; // ended with this object
 };
 
