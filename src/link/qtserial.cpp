@@ -6,27 +6,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <thread>
 
 namespace tracory {
 
 namespace {
 
-using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-// The longest single wait of a read: the waiter is told at least this often,
-// and a device that goes away is seen within it.
-constexpr milliseconds kLongestWait(20);
-// The last part of a reply is taken as it comes rather than slept through:
-// bytes reach the port a little late and in runs (a USB adapter holds them
-// for a while, the system hands them on in chunks), so a read that slept to
-// the very last byte's time would mostly wake just before it came.
-constexpr nanoseconds kTakenAsItComes = std::chrono::microseconds(500);
-// A reply that came this many characters ahead of its line time is on a
-// line faster than its speed says (a unit that does not pace its bytes):
-// it is taken as it comes too.
+// The longest single wait of a read: a device that goes away is seen
+// within it, and the waiter is told about this often.
+constexpr milliseconds kLongestWait(25);
+// Bytes reach the port a little late and in runs (the unit takes a while to
+// answer, a USB adapter holds them back, the system hands them on in
+// chunks). A read sleeps until the reply should be in, by its line time and
+// by how late replies have ended lately; what is still missing then is
+// taken as it comes, which shows how late this one was. A reply found whole
+// at once may have been in for a while: the next one is looked for a little
+// sooner, so that the lateness learned follows the line down as well as up.
+constexpr nanoseconds kTakenAsItComes = std::chrono::microseconds(100);
+constexpr int kLookSoonerShare = 8;
+constexpr nanoseconds kLookSoonerAtLeast = std::chrono::microseconds(10);
+constexpr int kLookLaterShare = 4;
+constexpr nanoseconds kLatestLearned = milliseconds(50);
+// This many characters ahead of their line time, the bytes are on a line
+// faster than its speed says (a unit that does not pace its replies): they
+// are taken as they come. So are so few missing bytes.
 constexpr qint64 kAheadOfTheLine = 4;
 
 int roundedUpMs(nanoseconds time)
@@ -65,6 +72,8 @@ MaybeFailure QtSerial::setPortOpen(bool open)
     if (m_port.isOpen())
         m_port.close();
     m_linkFailure.reset();
+    m_lineKeepsPace = false;
+    m_replyLateness = nanoseconds::zero();
 
     // Always a path: a bare name would be looked for under /dev.
     const QString device = deviceOf(PortNumber);
@@ -143,36 +152,80 @@ QByteArray QtSerial::ReadText()
     const QDeadlineTimer deadline(qint64(ReadTimeLimit) * kTimeUnitMs, Qt::PreciseTimer);
     QElapsedTimer sinceAsked;
     sinceAsked.start();
-    m_port.clearError();
-    received += m_port.read(wanted);
-    while (received.size() < wanted && !deadline.hasExpired()) {
-        if (!waitForMore(received.size(), wanted, nanoseconds(sinceAsked.nsecsElapsed()), deadline))
-            return received;
+    auto elapsed = [&] { return nanoseconds(sinceAsked.nsecsElapsed()); };
+    const nanoseconds expectedEnd = lineTime(wanted) + m_replyLateness;
+    bool ahead = false;        // the bytes came sooner than the line could carry them
+    bool late = false;         // slept until the reply should have been in
+    bool takenAsCame = false;  // the last bytes were waited for as they came
+    auto take = [&] {
         received += m_port.read(wanted - received.size());
-        if (received.size() < wanted && !tellWaiter())
+        ahead = ahead || received.size() > charactersIn(elapsed()) + kAheadOfTheLine;
+    };
+    m_port.clearError();
+    take();
+    // Told between the waits, and before a reply that takes a single one.
+    if (received.size() < wanted && !tellWaiter())
+        return received;
+    take();
+    while (received.size() < wanted && !deadline.hasExpired()) {
+        const qint64 missing = wanted - received.size();
+        const nanoseconds slice = std::min<nanoseconds>(deadline.remainingTimeAsDuration(), kLongestWait);
+        // Reckoned from the request when the line's pace is known: the bytes
+        // in hand lag behind by the run they came in.
+        const nanoseconds now = elapsed();
+        const nanoseconds untilIn = (m_lineKeepsPace ? expectedEnd : now + lineTime(missing) - kTakenAsItComes) - now;
+        const bool paced = received.size() > 0 || m_lineKeepsPace;
+        takenAsCame = !(paced && !ahead && !late && missing > kAheadOfTheLine && untilIn > nanoseconds::zero());
+        if (!takenAsCame) {
+            late = untilIn <= slice;
+            sleepFor(std::min(untilIn, slice));
+        }
+        if (!lookForBytes(takenAsCame ? roundedUpMs(slice) : 0))
             return received;
+        take();
+        if (received.size() == wanted || !tellWaiter())
+            break;
+        // The port's own notifier reads what came while the waiter ran.
+        take();
     }
+    if (received.size() == wanted && wanted > kAheadOfTheLine)
+        learnPace(ahead, takenAsCame ? std::optional(elapsed() - lineTime(wanted)) : std::nullopt);
     return received;
 }
 
-bool QtSerial::waitForMore(qint64 have, qint64 wanted, nanoseconds elapsed, const QDeadlineTimer &deadline)
+void QtSerial::sleepFor(nanoseconds time)
 {
-    const nanoseconds left = deadline.remainingTimeAsDuration();
-    const nanoseconds slice = std::min<nanoseconds>(left, kLongestWait);
-    // Until the reply begins its pace is unknown; once it flows at the line's
-    // pace, the rest cannot come sooner than its line time.
-    const qint64 carried = LineSpeed > 0 ? elapsed.count() / std::max<qint64>(1, lineTime(1).count()) : wanted;
-    const bool atLinePace = have > 0 && have <= carried + kAheadOfTheLine;
-    const nanoseconds restNeeds = lineTime(wanted - have) - kTakenAsItComes;
+    // A sleep ends a little after its time (the system's timer slack, a busy
+    // machine): asked for that much less, it ends about when it should.
+    const nanoseconds asked = std::max(time - m_sleepOverrun, nanoseconds::zero());
+    QElapsedTimer slept;
+    slept.start();
+    std::this_thread::sleep_for(asked);
+    const nanoseconds overrun = std::clamp(nanoseconds(slept.nsecsElapsed()) - asked, nanoseconds::zero(), kLatestLearned);
+    m_sleepOverrun += (overrun - m_sleepOverrun) / kLookLaterShare;
+}
+
+void QtSerial::learnPace(bool ahead, std::optional<nanoseconds> lateness)
+{
+    // A reply that kept the line's pace lets the next read sleep from its start.
+    m_lineKeepsPace = !ahead;
+    if (lateness)
+        m_replyLateness += (std::min(*lateness, kLatestLearned) - m_replyLateness) / kLookLaterShare;
+    else
+        m_replyLateness -= std::max(m_replyLateness / kLookSoonerShare, kLookSoonerAtLeast);
+    m_replyLateness = std::max(m_replyLateness, nanoseconds::zero());
+}
+
+qint64 QtSerial::charactersIn(nanoseconds time) const
+{
+    const qint64 one = lineTime(1).count();
+    return one > 0 ? time.count() / one : std::numeric_limits<qint32>::max();
+}
+
+bool QtSerial::lookForBytes(int waitMs)
+{
     errno = 0;
-    bool came = false;
-    if (atLinePace && restNeeds > nanoseconds::zero()) {
-        std::this_thread::sleep_for(std::min(restNeeds, slice));
-        came = m_port.waitForReadyRead(0);
-    } else {
-        came = m_port.waitForReadyRead(roundedUpMs(slice));
-    }
-    if (came)
+    if (m_port.waitForReadyRead(waitMs))
         return true;
     if (checkGone())
         return false;
@@ -186,10 +239,13 @@ bool QtSerial::tellWaiter()
     LineWaiter *lineWaiter = waiter();
     if (!lineWaiter)
         return true;
+    if (m_sinceToldWaiter.isValid() && m_sinceToldWaiter.elapsed() < kLongestWait.count())
+        return true;
     // The port's own notifier may read while the waiter lets events through;
     // a failure it met is the device's.
     errno = 0;
     lineWaiter->waiting();
+    m_sinceToldWaiter.start();
     return m_port.isOpen() && !checkGone();
 }
 

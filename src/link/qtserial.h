@@ -3,9 +3,11 @@
 #include "core/unit/halvoserial.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 #include <chrono>
+#include <optional>
 
 namespace tracory {
 
@@ -38,10 +40,17 @@ private:
     // A read or resource error means the device is gone: close at once, so
     // that the port does not flood errors, and remember why.
     bool checkGone();
-    // One short wait for more of a reply, of which `have` bytes of `wanted`
-    // came in `elapsed`; false when the device went away meanwhile.
-    bool waitForMore(qint64 have, qint64 wanted, std::chrono::nanoseconds elapsed, const QDeadlineTimer &deadline);
-    // The waiter, then whether the port failed under it.
+    // Waits up to waitMs for bytes to come, and takes them into the port's
+    // buffer; false when the device went away.
+    bool lookForBytes(int waitMs);
+    // Sleeps until about that time from now.
+    void sleepFor(std::chrono::nanoseconds time);
+    // What a whole reply showed of the line: whether it kept its pace, and
+    // how late it ended when that was seen.
+    void learnPace(bool ahead, std::optional<std::chrono::nanoseconds> lateness);
+    // How many characters the line carries in that time.
+    qint64 charactersIn(std::chrono::nanoseconds time) const;
+    // The waiter, when it is due, then whether the port failed under it.
     bool tellWaiter();
 
     QString m_folder;
@@ -49,6 +58,12 @@ private:
     QSerialPort m_port;
     QString m_device; // the path the port was opened by
     MaybeFailure m_linkFailure;
+    bool m_lineKeepsPace = false; // the last long reply came no sooner than its line time
+    // How late after their line time from the request replies end.
+    std::chrono::nanoseconds m_replyLateness{0};
+    // How long after their time sleeps end.
+    std::chrono::nanoseconds m_sleepOverrun{0};
+    QElapsedTimer m_sinceToldWaiter;
 };
 
 } // namespace tracory

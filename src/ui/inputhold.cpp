@@ -81,13 +81,15 @@ void InputHold::end()
     m_holding = false;
     if (m_button)
         m_button->setDown(false);
-    // Posted in the order they came, they reach their receivers before
-    // anything the user does from now on has been read from the system.
+}
+
+void InputHold::handOn()
+{
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
     held.swap(m_held);
     for (auto &[receiver, event] : held) {
         if (receiver)
-            QCoreApplication::postEvent(receiver, event.release());
+            QCoreApplication::sendEvent(receiver, event.get());
     }
 }
 

@@ -16,8 +16,8 @@ namespace tracory {
 // thread, so that the windows can repaint and follow the desktop in the
 // meantime (covered, uncovered, moved, asked by accessibility tools) without
 // a click or a key running a handler half way through the work. What the
-// user did waits and is handed on in order once the hold ends, as it would
-// have waited in the system's queue.
+// user did waits, as it would have waited in the system's queue, until the
+// holder hands it on in order once the work is done.
 //
 // One button is the exception: a press on it is taken at once, shown, and
 // told through buttonPressed, so that the work can be cut short; the press
@@ -30,8 +30,10 @@ public:
     ~InputHold() override;
 
     void begin();
-    // Hands the held input on and lets the button up.
+    // Lets the button up; what was held stays held until handed on.
     void end();
+    // Delivers what was held, in the order it came, to the receivers still there.
+    void handOn();
     bool isHolding() const { return m_holding; }
 
     // While holding: lets through what the windows need now (painting, the

@@ -41,6 +41,9 @@ QByteArray ScriptedSerial::ReadText()
     log << QStringLiteral("read %1").arg(ReadCount);
     if (!m_open)
         return {};
+    // The reply is on its way: the waiter has its turn, as over a real line.
+    if (LineWaiter *lineWaiter = waiter())
+        lineWaiter->waiting();
     const QByteArray taken = m_input.left(ReadCount);
     m_input.remove(0, taken.size());
     return taken;

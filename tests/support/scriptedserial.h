@@ -11,7 +11,8 @@ namespace tracory {
 
 // A serial control for protocol tests: each byte sent is handed to a script
 // that says what the "unit" answers; replies wait in an input queue until
-// read. Reads never wait: what the queue lacks has timed out.
+// read. Reads never wait: what the queue lacks has timed out. Each read
+// tells the waiter once, as a real one does while its reply comes.
 class ScriptedSerial final : public HalvoSerial
 {
 public:

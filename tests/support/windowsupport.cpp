@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 namespace tracory {
 
@@ -53,6 +54,14 @@ void chooseEntry(QComboBox &combo, int index)
     QAbstractItemView *view = combo.view();
     const QRect cell = view->visualRect(view->model()->index(index, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void clickOnDesktop(QWidget &control)
+{
+    QWindow *window = control.window()->windowHandle();
+    Q_ASSERT_X(window && window->isExposed(), "clickOnDesktop", "the window is not on the desktop");
+    const QPoint at = window->mapFromGlobal(control.mapToGlobal(control.rect().center()));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
 }
 
 } // namespace tracory

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QWidget;
 
 namespace tracory {
 
@@ -49,5 +50,8 @@ struct AppHarness
 void typeText(QComboBox &combo, const QString &text);
 // Chooses an entry of the list the way a user does: open it, click the entry.
 void chooseEntry(QComboBox &combo, int index);
+// A click in the middle of the control as the desktop hands it on: to the
+// window first, which finds the control under the pointer.
+void clickOnDesktop(QWidget &control);
 
 } // namespace tracory

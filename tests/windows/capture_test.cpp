@@ -1,4 +1,6 @@
 #include "windows/main/maincontrols.h"
+#include "core/model/colours.h"
+#include "ui/colour.h"
 #include "core/files/openfiles.h"
 #include "windows/main/tracorymain.h"
 #include "windows/main/tracoryshowerror.h"
@@ -8,6 +10,7 @@
 #include "windows/toolbox/tracorytoolbox.h"
 #include "windowsupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tracory;
 
@@ -42,6 +47,12 @@ protected:
     QString recordingPath() const
     {
         return folder.file(recordingFileName(h.clock.now(), 0));
+    }
+    // On the desktop, as start-up leaves it after the first run.
+    void showMainWindow()
+    {
+        h.app->main().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.app->main()));
     }
 
     CurrentFolder folder;
@@ -328,4 +339,165 @@ TEST_F(ScriptedCapture, EachPathSendsItsModeByte)
         ASSERT_GE(serial.sent.size(), 7);
         EXPECT_EQ(serial.sent.at(6), char(path));
     }
+}
+
+namespace {
+
+// A unit whose captures differ one from the next, which calls the hook with
+// the number of the capture (1 the first) and of the block (1 the first)
+// each time a block is asked for, before the block is on its way.
+ScriptedSerial::Script unitWithHook(std::function<void(int capture, int block)> hook)
+{
+    return [hook = std::move(hook), capture = 0, block = 0](char sent) mutable -> QByteArray {
+        if (sent == 'G') {
+            ++capture;
+            block = 0;
+            return "R";
+        }
+        if (sent != 'B')
+            return QByteArray(1, sent);
+        ++block;
+        hook(capture, block);
+        return blockOfUnit(16 * capture + block);
+    };
+}
+
+// Counts the paints a control gets.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+TEST_F(ScriptedCapture, AStopDuringAFetchEndsItBetweenBlocksAndKeepsThePreviousCapture)
+{
+    showMainWindow();
+    // The second capture is stopped while its sixth block is on the way.
+    bool downWhileFetching = false;
+    serial.setScript(unitWithHook([&](int capture, int block) {
+        if (capture == 2 && block == 6) {
+            QTimer::singleShot(0, ui().StartIt, [&] {
+                clickOnDesktop(*ui().StartIt);
+                downWhileFetching = ui().StartIt->isDown();
+            });
+        }
+    }));
+    capture().SaveMode_Click();
+    capture().StartIt_Click();
+    capture().Timer1_Timer();
+    const QByteArray first = state().ChanData[0] + state().ChanData[1];
+    ASSERT_EQ(first.size(), 4096);
+    const qsizetype sentBefore = serial.sent.size();
+
+    capture().Timer1_Timer();
+    EXPECT_EQ(serial.sent.mid(sentBefore), "G" + QByteArray(6, 'B'));
+    // The press was shown while the sixth block came, and took effect once it was in.
+    EXPECT_TRUE(downWhileFetching);
+    EXPECT_FALSE(capture().isCapturing());
+    EXPECT_EQ(ui().StartIt->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(ui().StartIt->isDown());
+    EXPECT_FALSE(ui().Timer1->isActive());
+    EXPECT_FALSE(serial.isPortOpen());
+    // The buffers keep the first capture and the recording holds it whole, nothing of the second.
+    EXPECT_EQ(state().ChanData[0] + state().ChanData[1], first);
+    EXPECT_EQ(folder.read(QFileInfo(recordingPath()).fileName()), first + "\r\n");
+    // The press and its release were the stop's own: nothing of them reaches the button later.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(capture().isCapturing());
+}
+
+TEST_F(ScriptedCapture, OtherInputDuringAFetchWaitsUntilItEnds)
+{
+    showMainWindow();
+    const struct
+    {
+        const char *name;
+        QCheckBox *control;
+        std::function<bool()> inModel;
+        std::function<void(QCheckBox &)> act;
+    } cases[] = {
+        {"a click", ui().AC[0], [&] { return h.app->model().AC(0); }, [](QCheckBox &box) { clickOnDesktop(box); }},
+        {"the space bar", ui().ATN[1], [&] { return h.app->model().ATN(1); },
+         [](QCheckBox &box) {
+             box.setFocus();
+             QTest::keyClick(box.window()->windowHandle(), Qt::Key_Space);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = c.control->isChecked();
+        bool changedWhileFetching = false;
+        serial.setScript(unitWithHook([&](int, int block) {
+            if (block == 3)
+                QTimer::singleShot(0, c.control, [&] { c.act(*c.control); });
+            if (block > 3)
+                changedWhileFetching = changedWhileFetching || c.control->isChecked() != before || c.inModel() != before;
+        }));
+        capture().Start();
+        capture().GetPICdata();
+        ASSERT_EQ(state().ChanData[0].size(), 2048);
+        EXPECT_FALSE(changedWhileFetching);
+        // Handed on once the fetch is over, it does what it always does; the
+        // change goes to the unit with the next cycle.
+        EXPECT_NE(c.control->isChecked(), before);
+        EXPECT_NE(c.inModel(), before);
+        EXPECT_EQ(state().RegChanged, 1);
+        EXPECT_TRUE(capture().isCapturing());
+        capture().Stop();
+    }
+}
+
+TEST_F(ScriptedCapture, TheWindowRepaintsDuringAFetch)
+{
+    showMainWindow();
+    PaintCounter loadedFile(*ui().LoadedFile);
+    int paintsWhileFetching = -1;
+    serial.setScript(unitWithHook([&](int, int block) {
+        // Covered and uncovered, the window is asked to paint this label again.
+        if (block == 3) {
+            loadedFile.paints = 0;
+            ui().LoadedFile->update();
+        }
+        if (block == 10)
+            paintsWhileFetching = loadedFile.paints;
+    }));
+    capture().Start();
+    capture().Timer1_Timer();
+    ASSERT_EQ(state().ChanData[0].size(), 2048);
+    EXPECT_GE(paintsWhileFetching, 1);
+}
+
+TEST_F(ScriptedCapture, TheFetchFillsRecordingTextBlockByBlockUnderItsCaption)
+{
+    QLabel &label = *ui().RecordingText;
+    // The width of the fill along the label's top row, where the caption does not reach.
+    auto filled = [&] {
+        const QImage image = label.grab().toImage();
+        int columns = 0;
+        for (int x = 0; x < image.width(); ++x)
+            columns += image.pixelColor(x, 0) == colourFromValue(kFetchProgressColour);
+        return columns;
+    };
+    QStringList seen;
+    serial.setScript(unitWithHook([&](int, int) { seen << QStringLiteral("%1 %2").arg(filled()).arg(label.text()); }));
+    capture().Start();
+    EXPECT_EQ(filled(), 0);
+    capture().Timer1_Timer();
+    ASSERT_EQ(state().ChanData[0].size(), 2048);
+    QStringList expected;
+    for (int blocksIn = 0; blocksIn < 16; ++blocksIn)
+        expected << QStringLiteral("%1 Inputting data").arg(qRound(label.width() * blocksIn / 16.0));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(filled(), label.width());
+    // The next Start begins with none.
+    capture().Stop();
+    capture().Start();
+    EXPECT_EQ(filled(), 0);
 }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::uint64_t kBitsPerChar = 10;
 constexpr std::uint64_t kNanosPerSecond = 1'000'000'000;
+// A run spans at most this share of its reply's line time.
+constexpr std::uint64_t kRunsPerReply = 100;
 
 // Bit counts times nanoseconds outgrow 64 bits after about 9 * 10^8 bytes (a day at 115200 baud);
 // 128 bits hold any byte count times any speed.
@@ -37,6 +39,10 @@ void BytePacer::add(std::size_t count, Clock::time_point now)
         m_sent = 0;
     }
     m_pending += count;
+    // count / 100 bytes span a hundredth of the reply; a run of n bytes holds its first back by
+    // n - 1 byte times.
+    if (count > 0)
+        m_replies.push_back({ count, count / kRunsPerReply + 1 });
 }
 
 std::size_t BytePacer::release(Clock::time_point now)
@@ -44,6 +50,7 @@ std::size_t BytePacer::release(Clock::time_point now)
     if (!m_enabled) {
         const std::size_t all = m_pending;
         m_pending = 0;
+        m_replies.clear();
         return all;
     }
     const std::uint64_t due = bytesDueBy(now);
@@ -51,7 +58,20 @@ std::size_t BytePacer::release(Clock::time_point now)
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(ready, m_pending));
     m_sent += count;
     m_pending -= count;
+    takeFromReplies(count);
     return count;
+}
+
+void BytePacer::takeFromReplies(std::size_t count)
+{
+    while (count > 0 && !m_replies.empty()) {
+        Reply &front = m_replies.front();
+        const std::size_t taken = std::min(count, front.left);
+        front.left -= taken;
+        count -= taken;
+        if (front.left == 0)
+            m_replies.pop_front();
+    }
 }
 
 std::optional<BytePacer::Clock::time_point> BytePacer::nextRelease() const
@@ -63,9 +83,19 @@ std::optional<BytePacer::Clock::time_point> BytePacer::nextRelease() const
     return endOfByte(m_sent);
 }
 
+std::optional<BytePacer::Clock::time_point> BytePacer::nextRun() const
+{
+    if (m_pending == 0 || !m_enabled || m_replies.empty())
+        return nextRelease();
+    const Reply &front = m_replies.front();
+    const std::uint64_t run = std::min<std::uint64_t>(front.left, front.runBytes);
+    return endOfByte(m_sent + run - 1);
+}
+
 void BytePacer::clear()
 {
     m_pending = 0;
+    m_replies.clear();
 }
 
 BytePacer::Clock::time_point BytePacer::lineFree() const

@@ -10,6 +10,9 @@
 #include <ctime>
 #include <poll.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -44,6 +47,11 @@ UnitServer::UnitServer(PtyLink &link, const EmulatorOptions &options, int stopFd
 
 int UnitServer::run()
 {
+#ifdef __linux__
+    // A sleep of the loop ends up to the timer slack late (50 us by default), which at the
+    // higher speeds is most of a byte; the unit's own clock is not that loose.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     log("listening at " + std::to_string(m_unitBaud) + " baud on " + m_link.slavePath());
     for (;;) {
         const Clock::time_point now = Clock::now();
@@ -195,7 +203,7 @@ auto UnitServer::pollTimeout(Clock::time_point now) const -> std::optional<Clock
     };
     // While the port takes nothing, only POLLOUT can help; the pacer's deadlines would just
     // wake the loop for bytes it cannot write.
-    if (const auto next = m_pacer.nextRelease(); next && !m_writeBlocked)
+    if (const auto next = m_pacer.nextRun(); next && !m_writeBlocked)
         until(*next);
     if (m_options.parentPid > 0)
         until(m_nextParentCheck);

@@ -13,7 +13,7 @@ class PtyLink;
 
 // The emulator's main loop: reads requests from the terminal, hands them to the protocol when
 // they came at the unit's speed, and writes the replies at line pace. It sleeps in poll() between
-// events and wakes for the next byte due, a stop request on `stopFd` or the parent check.
+// events and wakes for the next run of bytes due, a stop request on `stopFd` or the parent check.
 class UnitServer
 {
 public:

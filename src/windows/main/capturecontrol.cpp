@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace tracory {
@@ -160,13 +161,7 @@ void CaptureControl::ClosePort()
 
 void CaptureControl::Timer1_Timer()
 {
-    // A message box shown inside a cycle runs its own event loop, in which
-    // the timer keeps firing; cycles never overlap.
-    if (m_inTick)
-        return;
-    m_inTick = true;
     GetPICdata();
-    m_inTick = false;
 }
 
 void CaptureControl::SendData2()
@@ -213,6 +208,12 @@ void CaptureControl::saveSettings()
 
 void CaptureControl::GetPICdata()
 {
+    // A message box shown inside a cycle runs its own event loop, in which
+    // the timer keeps firing, and so does a fetch while it waits on the line;
+    // cycles never overlap.
+    if (m_inCycle)
+        return;
+    const QScopedValueRollback inCycle(m_inCycle, true);
     if (m_state.RegChanged == 1) {
         SendData2();
         m_state.RegChanged = 0;
@@ -220,8 +221,13 @@ void CaptureControl::GetPICdata()
     if (LinkFailed == 1)
         return;
 
-    const FetchResult fetch = fetchHoldingInput();
-    const bool stopPressed = m_inputHold.buttonWasPressed();
+    endFetch(fetchHoldingInput());
+    // What the user did meanwhile, now that the fetch is over.
+    m_inputHold.handOn();
+}
+
+void CaptureControl::endFetch(const FetchResult &fetch)
+{
     switch (fetch.status) {
     case FetchStatus::LinkFailed:
         linkLost(*fetch.linkFailure);
@@ -242,7 +248,7 @@ void CaptureControl::GetPICdata()
         break;
     }
     // As the click would have done, had it not waited for the fetch.
-    if (stopPressed && isCapturing())
+    if (m_inputHold.buttonWasPressed() && isCapturing())
         Stop();
 }
 

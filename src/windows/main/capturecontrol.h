@@ -68,6 +68,7 @@ Q_SIGNALS:
 private:
     // The fetch, with the user's input held meanwhile.
     FetchResult fetchHoldingInput();
+    void endFetch(const FetchResult &fetch);
     void waiting() override;
     void showFetchProgress(int blocks);
     void linkLost(const Failure &failure);
@@ -82,7 +83,7 @@ private:
     CaptureEngine &m_engine;
     Messenger &m_messenger;
     Clock &m_clock;
-    bool m_inTick = false;
+    bool m_inCycle = false;
     InputHold m_inputHold;
     ProgressFill *m_fetchProgress; // owned by RecordingText
     std::array<QMetaObject::Connection, 3> m_modelViews; // ended with this object
