@@ -47,7 +47,7 @@ double cpuSeconds(int who = RUSAGE_SELF)
 // The window against the emulator at a speed, paced or not, ready to capture.
 struct CaptureRig
 {
-    explicit CaptureRig(int baud, bool paced = true)
+    explicit CaptureRig(int baud, bool paced = true, bool shown = true)
     {
         folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
         std::vector<std::string> args{"--dir", folder.path().toStdString(), "--link", "COM2", "--speed",
@@ -56,8 +56,12 @@ struct CaptureRig
             args.push_back("--no-pacing");
         emulator = std::make_unique<EmulatorProcess>(args);
         ok = emulator->isReady() && h.load() == Tracory::LoadOutcome::Running;
-        if (ok)
+        if (ok) {
             h.app->state().Baudrate = baud;
+            // On the desktop, as the program shows it, or drawn without being painted.
+            if (shown)
+                h.app->main().show();
+        }
     }
     CaptureControl &capture() { return h.app->capture(); }
     QPushButton &startIt() { return *h.app->main().controls().StartIt; }
@@ -90,8 +94,9 @@ bool runUntil(const std::function<bool()> &predicate, int limitMs)
 void cpuPerCapture(benchmark::State &bench, bool paced)
 {
     const int baud = int(bench.range(0));
+    const bool shown = bench.range(1) != 0;
     const double emulatorBefore = cpuSeconds(RUSAGE_CHILDREN);
-    auto ownRig = std::make_unique<CaptureRig>(baud, paced);
+    auto ownRig = std::make_unique<CaptureRig>(baud, paced, shown);
     CaptureRig &rig = *ownRig;
     if (!rig.ok) {
         bench.SkipWithError("the emulator or the window did not start");
@@ -162,31 +167,39 @@ void BM_CpuPerCaptureUnpaced(benchmark::State &bench)
     cpuPerCapture(bench, false);
 }
 
-// How long after the press the button is first painted as "Start".
+// When the button is first painted as "Start", on a clock of its own.
 class StartPainted : public QObject
 {
 public:
-    explicit StartPainted(QPushButton &button) : m_button(button) { button.installEventFilter(this); }
+    explicit StartPainted(QPushButton &button) : m_button(button)
+    {
+        m_clock.start();
+        button.installEventFilter(this);
+    }
     ~StartPainted() override { m_button.removeEventFilter(this); }
 
-    void pressed() { m_sincePress.start(); }
-    qint64 nsAfterPress() const { return m_after; }
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    qint64 paintedAt() const { return m_paintedAt; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &m_button && event->type() == QEvent::Paint && m_sincePress.isValid() && m_after < 0
+        if (watched == &m_button && event->type() == QEvent::Paint && m_paintedAt < 0
             && m_button.text() == QStringLiteral("Start"))
-            m_after = m_sincePress.nsecsElapsed();
+            m_paintedAt = m_clock.nsecsElapsed();
         return false;
     }
 
 private:
     QPushButton &m_button;
-    QElapsedTimer m_sincePress;
-    qint64 m_after = -1;
+    QElapsedTimer m_clock;
+    qint64 m_paintedAt = -1;
 };
 
+// The user presses at a moment of their own; the program sees the press when
+// it next looks at the desktop's events (between ticks, or while a fetch
+// waits), which is part of what is measured: from the moment of the press to
+// "Start" on the screen.
 void BM_StopToEffect(benchmark::State &bench)
 {
     const int baud = int(bench.range(0));
@@ -195,7 +208,8 @@ void BM_StopToEffect(benchmark::State &bench)
         bench.SkipWithError("the emulator or the window did not start");
         return;
     }
-    std::mt19937 random(baud);
+    // One sequence across the repetitions, each of which comes here afresh.
+    static std::mt19937 random(1);
     std::uniform_real_distribution<double> phase(0, captureLineSeconds(baud));
     for (auto _ : bench) {
         rig.startIt().click();
@@ -206,23 +220,24 @@ void BM_StopToEffect(benchmark::State &bench)
             return;
         }
         StartPainted painted(rig.startIt());
-        QTimer::singleShot(int(1000 * phase(random)), Qt::PreciseTimer, &rig.startIt(), [&] {
-            painted.pressed();
-            clickOnDesktop(rig.startIt());
-        });
-        if (!runUntil([&] { return painted.nsAfterPress() >= 0; }, 20000) || rig.capture().isCapturing()) {
+        const int pressMs = int(1000 * phase(random));
+        QTimer::singleShot(pressMs, Qt::PreciseTimer, &rig.startIt(), [&] { clickOnDesktop(rig.startIt()); });
+        const qint64 pressedAt = painted.now() + qint64(pressMs) * 1'000'000;
+        if (!runUntil([&] { return painted.paintedAt() >= 0; }, 20000) || rig.capture().isCapturing()) {
             bench.SkipWithError("Stop had no effect");
             return;
         }
-        bench.SetIterationTime(painted.nsAfterPress() / 1e9);
+        bench.SetIterationTime(std::max<qint64>(0, painted.paintedAt() - pressedAt) / 1e9);
     }
     bench.counters["block_line_ms"] = 1e3 * 258 * 10.0 / baud;
 }
 
 } // namespace
 
-BENCHMARK(BM_CpuPerCapture)->Arg(115200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CpuPerCaptureUnpaced)->Arg(115200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CpuPerCapture)->Arg(9600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+// {baud, window shown}: hidden, the figures are those of the exchanges and the
+// drawing alone; shown, the window's painting comes with them.
+BENCHMARK(BM_CpuPerCapture)->Args({115200, 0})->Args({115200, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CpuPerCaptureUnpaced)->Args({115200, 0})->Args({115200, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CpuPerCapture)->Args({9600, 0})->Args({9600, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StopToEffect)->Arg(115200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StopToEffect)->Arg(9600)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -17,8 +17,13 @@ using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
 // The longest single wait of a read: a device that goes away is seen
-// within it, and the waiter is told about this often.
-constexpr milliseconds kLongestWait(25);
+// within it, and the waiter is told about this often. The waiter is not
+// told again sooner than most of it while a reply comes (the last bytes,
+// taken in a few short waits, tell it once), and at the end of each reply
+// unless the last one ended just now (a run of one-byte echoes).
+constexpr milliseconds kLongestWait(30);
+constexpr milliseconds kWaiterEvery = kLongestWait * 4 / 5;
+constexpr milliseconds kWaiterAfterReply(10);
 // Bytes reach the port a little late and in runs (the unit takes a while to
 // answer, a USB adapter holds them back, the system hands them on in
 // chunks). A read sleeps until the reply should be in, by its line time and
@@ -163,10 +168,6 @@ QByteArray QtSerial::ReadText()
     };
     m_port.clearError();
     take();
-    // Told between the waits, and before a reply that takes a single one.
-    if (received.size() < wanted && !tellWaiter())
-        return received;
-    take();
     while (received.size() < wanted && !deadline.hasExpired()) {
         const qint64 missing = wanted - received.size();
         const nanoseconds slice = std::min<nanoseconds>(deadline.remainingTimeAsDuration(), kLongestWait);
@@ -183,13 +184,18 @@ QByteArray QtSerial::ReadText()
         if (!lookForBytes(takenAsCame ? roundedUpMs(slice) : 0))
             return received;
         take();
-        if (received.size() == wanted || !tellWaiter())
+        if (received.size() == wanted)
             break;
+        if (!tellWaiter(kWaiterEvery))
+            return received;
         // The port's own notifier reads what came while the waiter ran.
         take();
     }
     if (received.size() == wanted && wanted > kAheadOfTheLine)
         learnPace(ahead, takenAsCame ? std::optional(elapsed() - lineTime(wanted)) : std::nullopt);
+    // The end of a reply is a moment between exchanges: what the waiter saw
+    // during it takes effect before the next request.
+    tellWaiter(kWaiterAfterReply);
     return received;
 }
 
@@ -234,12 +240,12 @@ bool QtSerial::lookForBytes(int waitMs)
     return true;
 }
 
-bool QtSerial::tellWaiter()
+bool QtSerial::tellWaiter(milliseconds notSoonerThan)
 {
     LineWaiter *lineWaiter = waiter();
     if (!lineWaiter)
         return true;
-    if (m_sinceToldWaiter.isValid() && m_sinceToldWaiter.elapsed() < kLongestWait.count())
+    if (m_sinceToldWaiter.isValid() && m_sinceToldWaiter.elapsed() < notSoonerThan.count())
         return true;
     // The port's own notifier may read while the waiter lets events through;
     // a failure it met is the device's.

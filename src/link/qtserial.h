@@ -50,8 +50,9 @@ private:
     void learnPace(bool ahead, std::optional<std::chrono::nanoseconds> lateness);
     // How many characters the line carries in that time.
     qint64 charactersIn(std::chrono::nanoseconds time) const;
-    // The waiter, when it is due, then whether the port failed under it.
-    bool tellWaiter();
+    // The waiter, unless it was told less than that time ago; then whether
+    // the port failed under it.
+    bool tellWaiter(std::chrono::milliseconds notSoonerThan);
 
     QString m_folder;
     PortDevices m_named;

@@ -10,10 +10,19 @@
 
 namespace tracory {
 
+namespace {
+
+// Twenty steps a second look smooth.
+constexpr qint64 kPaintEveryMs = 50;
+
+} // namespace
+
 ProgressFill::ProgressFill(QWidget *control, std::int32_t colour)
     : QObject(control), m_control(control), m_colour(colour)
 {
     control->installEventFilter(this);
+    m_paintLater.setSingleShot(true);
+    connect(&m_paintLater, &QTimer::timeout, control, qOverload<>(&QWidget::update));
 }
 
 void ProgressFill::setShare(double share)
@@ -22,12 +31,18 @@ void ProgressFill::setShare(double share)
     if (share == m_share)
         return;
     m_share = share;
-    m_control->update();
+    const qint64 sincePainted = m_sincePainted.isValid() ? m_sincePainted.elapsed() : kPaintEveryMs;
+    if (share == 0 || share == 1 || sincePainted >= kPaintEveryMs)
+        m_control->update();
+    else if (!m_paintLater.isActive())
+        m_paintLater.start(int(kPaintEveryMs - sincePainted));
 }
 
 bool ProgressFill::eventFilter(QObject *watched, QEvent *event)
 {
     // Under the control's own painting, which follows once this returns.
+    if (watched == m_control && event->type() == QEvent::Paint)
+        m_sincePainted.start();
     if (watched == m_control && event->type() == QEvent::Paint && m_share > 0) {
         QPainter painter(m_control);
         painter.fillRect(QRectF(0, 0, m_control->width() * m_share, m_control->height()),

@@ -125,3 +125,54 @@ TEST(BytePacer, StaysExactFarPastADayOfSending)
         ASSERT_EQ(pacer.pending(), 1u);
     }
 }
+
+TEST(BytePacer, RunsEndWithTheirReplyAndHoldNoByteBackMoreThanAHundredthOfIt)
+{
+    const struct
+    {
+        int baud;
+        std::size_t reply;
+        std::size_t run; // bytes a run holds
+    } cases[] = {
+        { 9600, 1, 1 },      // an echo goes alone
+        { 115200, 99, 1 },   // a hundredth of it is less than a byte
+        { 9600, 258, 3 },    // a block: the first of a run waits two byte times, 0.8 % of the block
+        { 115200, 258, 3 },
+        { 115200, 4129, 42 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.baud) + " baud, " + std::to_string(c.reply) + " bytes");
+        BytePacer pacer;
+        pacer.setBaud(c.baud);
+        pacer.add(c.reply, kStart);
+        // A second reply queued behind: no run reaches into it.
+        pacer.add(c.reply, kStart);
+        const nanoseconds allowed = lineTime(c.reply, c.baud) / 100;
+        std::size_t out = 0;
+        while (out < c.reply) {
+            ASSERT_TRUE(pacer.nextRun());
+            const Clock::time_point at = *pacer.nextRun();
+            const std::size_t run = std::min(c.run, c.reply - out);
+            // The moment the run's last byte is due: all of it goes then, the reply's last
+            // byte at its own time.
+            EXPECT_NEAR((at - kStart).count(), lineTime(out + run, c.baud).count(), 1);
+            ASSERT_EQ(pacer.release(at), run);
+            // Its first byte came due no longer ago than allowed.
+            EXPECT_LE((at - kStart) - lineTime(out + 1, c.baud), allowed);
+            out += run;
+        }
+        EXPECT_EQ(pacer.pending(), c.reply);
+    }
+}
+
+TEST(BytePacer, AClearedPacerHasNoRunsLeft)
+{
+    BytePacer pacer;
+    pacer.setBaud(9600);
+    pacer.add(258, kStart);
+    pacer.clear();
+    EXPECT_FALSE(pacer.nextRun());
+    pacer.add(1, kStart + milliseconds(1));
+    ASSERT_TRUE(pacer.nextRun());
+    EXPECT_EQ(*pacer.nextRun(), *pacer.nextRelease());
+}

@@ -5,6 +5,7 @@
 #include "emulatorprocess.h"
 #include "core/files/capturefile.h"
 #include "windows/main/capturecontrol.h"
+#include "link/captureengine.h"
 #include "windows/toolbox/tracorytoolbox.h"
 #include "ui/picturebox.h"
 #include "windowsupport.h"
@@ -16,9 +17,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tracory;
@@ -31,11 +34,14 @@ const QString kLaterRun = QStringLiteral("Tracory first loaded 01-02-2007 03:04:
 class EmulatedCapture : public ::testing::Test
 {
 protected:
-    void start(const std::vector<std::string> &faults = {})
+    // The unit answers at once unless the options ask for pacing (--speed N).
+    void start(const std::vector<std::string> &options = {})
     {
         folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun.toLatin1());
-        std::vector<std::string> args{"--dir", folder.path().toStdString(), "--link", "COM2", "--no-pacing"};
-        args.insert(args.end(), faults.begin(), faults.end());
+        std::vector<std::string> args{"--dir", folder.path().toStdString(), "--link", "COM2"};
+        if (std::find(options.begin(), options.end(), "--speed") == options.end())
+            args.push_back("--no-pacing");
+        args.insert(args.end(), options.begin(), options.end());
         emulator = std::make_unique<EmulatorProcess>(args);
         ASSERT_TRUE(emulator->isReady());
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
@@ -260,4 +266,48 @@ TEST_F(EmulatedCapture, TheDigitalPathFetchesEightLines)
         EXPECT_EQ((s[i] & 0x0F), ((s[i - 1] + 1) & 0x0F)) << i;
     for (PictureBox *strip : h.app->main().controls().Picture4)
         EXPECT_FALSE(strip->drawnLines().empty());
+}
+
+// Stop pressed on the desktop while a paced fetch is under way: the capture
+// ends at the next block, the one before it stays in the buffers and in the
+// recording, and the blocks the unit still had on the way are not taken for
+// the next Start's.
+TEST_F(EmulatedCapture, AStopDuringAPacedFetchKeepsTheCaptureBeforeAndTheNextStartCaptures)
+{
+    start({"--speed", "115200"});
+    state().Baudrate = 115200;
+    h.app->main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.app->main()));
+    QPushButton &startIt = *h.app->main().controls().StartIt;
+    // The blocks of the second capture; Stop is pressed once the third is in.
+    QList<int> blocksOfTheSecond;
+    const QMetaObject::Connection watch = QObject::connect(
+        &h.app->captureEngine(), &CaptureEngine::blockFetched, &startIt, [&](int blocks) {
+            if (capture().recording().recordCount() != 1)
+                return;
+            blocksOfTheSecond << blocks;
+            if (blocks == 3)
+                QTimer::singleShot(0, &startIt, [&] { clickOnDesktop(startIt); });
+        });
+    capture().SaveMode_Click();
+    startIt.click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !capture().isCapturing(); }, 10000));
+    QObject::disconnect(watch);
+    // Pressed while the fourth block was on its way: it came whole, no fifth was asked for.
+    EXPECT_EQ(blocksOfTheSecond, (QList<int>{1, 2, 3, 4}));
+    const QByteArray first = state().ChanData[0] + state().ChanData[1];
+    ASSERT_EQ(first.size(), 4096);
+    const QString name = recordingFileName(h.clock.now(), 0);
+    EXPECT_EQ(folder.read(name), first + "\r\n");
+    EXPECT_EQ(startIt.text(), QStringLiteral("Start"));
+
+    startIt.click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capture().recording().recordsInFile() >= 2; }, 10000));
+    startIt.click();
+    EXPECT_TRUE(h.messenger.events().empty());
+    // A whole capture again, of the unit's own layout: block ends in place, none out of step.
+    const QByteArray file = folder.read(name);
+    ASSERT_GE(file.size(), 2 * 4098);
+    EXPECT_EQ(file.size() % 4098, 0);
+    EXPECT_EQ(file.left(4098), first + "\r\n");
 }

@@ -3,6 +3,7 @@
 #include "scriptedserial.h"
 #include "windowsupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace tracory;
 
@@ -23,6 +26,7 @@ struct Line
     std::unique_ptr<EmulatorProcess> emulator;
     std::unique_ptr<HalvoSerial> serial;
     bool waitsForReplies = false;
+    int readTimeLimit = 2; // long enough for a block to come
 };
 
 using LineFactory = Line (*)();
@@ -34,14 +38,29 @@ Line scriptedLine()
     return line;
 }
 
-Line emulatedLine()
+Line emulatorLine(bool paced)
 {
     Line line;
     line.folder = std::make_unique<CurrentFolder>();
-    line.emulator = std::make_unique<EmulatorProcess>(std::vector<std::string>{
-        "--dir", line.folder->path().toStdString(), "--link", "COM2", "--no-pacing"});
+    std::vector<std::string> args{"--dir", line.folder->path().toStdString(), "--link", "COM2"};
+    if (!paced)
+        args.push_back("--no-pacing");
+    line.emulator = std::make_unique<EmulatorProcess>(args);
     line.serial = std::make_unique<QtSerial>(line.folder->path());
     line.waitsForReplies = true;
+    return line;
+}
+
+Line emulatedLine()
+{
+    return emulatorLine(false);
+}
+
+// Replies at the line's pace, as a real unit sends them.
+Line pacedLine()
+{
+    Line line = emulatorLine(true);
+    line.readTimeLimit = 5; // a block's line time is 269 ms at 9600 baud
     return line;
 }
 
@@ -58,7 +77,7 @@ protected:
         }
         serial().PortNumber = 2;
         serial().LineSpeed = 9600;
-        serial().ReadTimeLimit = 2;
+        serial().ReadTimeLimit = line.readTimeLimit;
         ASSERT_FALSE(serial().setPortOpen(true));
         serial().ClearInput();
     }
@@ -124,10 +143,83 @@ TEST_P(SerialContract, AClosedPortNeitherSendsNorReads)
     EXPECT_FALSE(serial().linkFailure());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SerialContract, ::testing::Values(&scriptedLine, &emulatedLine),
+INSTANTIATE_TEST_SUITE_P(Lines, SerialContract, ::testing::Values(&scriptedLine, &emulatedLine, &pacedLine),
                          [](const ::testing::TestParamInfo<LineFactory> &info) {
-                             return std::string(info.param == &scriptedLine ? "Scripted" : "Emulated");
+                             return std::string(info.param == &scriptedLine ? "Scripted"
+                                                : info.param == &emulatedLine ? "Emulated"
+                                                                              : "Paced");
                          });
+
+namespace {
+
+// Lets the events through while a read waits, as the window does, and counts
+// how often it is told.
+struct EventWaiter final : LineWaiter
+{
+    void waiting() override
+    {
+        ++told;
+        QCoreApplication::processEvents();
+    }
+    int told = 0;
+};
+
+long voluntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+} // namespace
+
+// A paced reply is slept through, not woken for byte by byte: a block wakes
+// the reader for each slice of its line time (30 ms at most) and a few
+// times at its end, against the 86 runs its bytes come in. The waiter is
+// told at each slice meanwhile, and the port's own reading while it runs
+// loses no byte.
+TEST(PacedLine, ABlockIsReadInAFewWaitsWhileTheWaiterIsTold)
+{
+    const struct
+    {
+        int baud;
+        long mostWaits; // per block
+        int leastTold;  // per block
+    } cases[] = {
+        {9600, 269 / 30 + 6, 269 / 30 - 1},
+        {115200, 6, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.baud);
+        CurrentFolder folder;
+        EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--speed",
+                                  std::to_string(c.baud)});
+        ASSERT_TRUE(emulator.isReady());
+        QtSerial serial(folder.path());
+        serial.PortNumber = 2;
+        serial.LineSpeed = c.baud;
+        serial.ReadTimeLimit = 5;
+        ASSERT_FALSE(serial.setPortOpen(true));
+        EventWaiter waiter;
+        serial.setWaiter(&waiter);
+        serial.ReadCount = 1;
+        serial.SendText("G");
+        ASSERT_EQ(serial.ReadText(), "R");
+        serial.ReadCount = 258;
+        for (int block = 0; block < 4; ++block) {
+            SCOPED_TRACE(block);
+            serial.SendText("B");
+            const int toldBefore = waiter.told;
+            const long before = voluntarySwitches();
+            const QByteArray reply = serial.ReadText();
+            const long waits = voluntarySwitches() - before;
+            ASSERT_EQ(reply.size(), 258);
+            EXPECT_TRUE(reply.endsWith("\r\n"));
+            EXPECT_LE(waits, c.mostWaits);
+            EXPECT_GE(waiter.told - toldBefore, c.leastTold);
+        }
+    }
+}
 
 TEST(QtSerialPorts, APortThatCannotBeOpenedNamesPortAndDevice)
 {

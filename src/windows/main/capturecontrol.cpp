@@ -267,9 +267,8 @@ void CaptureControl::waiting()
 
 void CaptureControl::showFetchProgress(int blocks)
 {
+    // Painted when the fetch next lets the window paint, with whatever else is due.
     m_fetchProgress->setShare(double(blocks) / kBlockCount);
-    // Painted now: without a waiter the window gets no chance until the fetch ends.
-    m_ui.RecordingText->repaint();
 }
 
 void CaptureControl::linkLost(const Failure &failure)
