@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sys/resource.h>
@@ -232,6 +233,12 @@ void BM_StopToEffect(benchmark::State &bench)
     bench.counters["block_line_ms"] = 1e3 * 258 * 10.0 / baud;
 }
 
+// The longest of the repetitions: the bound a user meets.
+double longest(const std::vector<double> &times)
+{
+    return times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+}
+
 } // namespace
 
 // {baud, window shown}: hidden, the figures are those of the exchanges and the
@@ -239,5 +246,5 @@ void BM_StopToEffect(benchmark::State &bench)
 BENCHMARK(BM_CpuPerCapture)->Args({115200, 0})->Args({115200, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CpuPerCaptureUnpaced)->Args({115200, 0})->Args({115200, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CpuPerCapture)->Args({9600, 0})->Args({9600, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StopToEffect)->Arg(115200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StopToEffect)->Arg(9600)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StopToEffect)->Arg(115200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ComputeStatistics("max", longest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StopToEffect)->Arg(9600)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(9)->ComputeStatistics("max", longest)->ReportAggregatesOnly(true);

@@ -45,6 +45,7 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     QObject::connect(&engine, &CaptureEngine::fetching, controls.RecordingText, [this] {
         m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
         showFetchProgress(0);
+        m_ui.RecordingText->repaint();
     });
     QObject::connect(&engine, &CaptureEngine::blockFetched, controls.RecordingText,
                      [this](int blocks) { showFetchProgress(blocks); });
