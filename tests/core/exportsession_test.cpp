@@ -54,11 +54,13 @@ QByteArray floatsOf(const QByteArray &counts)
 } // namespace
 
 // The srzip layout: version, metadata and the samples in numbered chunks,
-// which together hold every record in order.
+// which together hold every record in order. Chunks of four records here, so
+// that a few records make several chunks and a short last one.
 TEST(ExportSession, HoldsTheSrzipLayout)
 {
     CurrentFolder folder;
-    const int count = kSigrokChunkRecords + 3; // a second chunk
+    const int chunk = 4;
+    const int count = 2 * chunk + 3;
     std::vector<QByteArray> digital;
     std::vector<QByteArray> scope;
     for (int i = 0; i < count; ++i) {
@@ -67,13 +69,15 @@ TEST(ExportSession, HoldsTheSrzipLayout)
     }
     folder.write(QStringLiteral("D1.TRX"), recordingOf(digital));
     folder.write(QStringLiteral("S1.TRX"), recordingOf(scope));
+    ExportLayout layout;
+    layout.recordCount = count;
 
-    ExportRequest logic;
-    logic.input = folder.file(QStringLiteral("D1.TRX"));
-    logic.output = folder.file(QStringLiteral("logic.sr"));
-    ASSERT_TRUE(exportRecording(logic).done());
-    const auto logicEntries = entriesOf(logic.output);
-    ASSERT_EQ(logicEntries.size(), 4u);
+    layout.kind = RecordKind::Digital;
+    layout.rateHz = 40000;
+    const QString logic = folder.file(QStringLiteral("logic.sr"));
+    ASSERT_FALSE(writeSigrokSession(folder.file(QStringLiteral("D1.TRX")), layout, logic, nullptr, chunk));
+    const auto logicEntries = entriesOf(logic);
+    ASSERT_EQ(logicEntries.size(), 5u);
     EXPECT_EQ(logicEntries.at("version"), "2");
     EXPECT_EQ(logicEntries.at("metadata"),
               "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=8\n"
@@ -82,26 +86,25 @@ TEST(ExportSession, HoldsTheSrzipLayout)
     QByteArray logicSamples;
     for (const QByteArray &capture : digital)
         logicSamples += capture;
-    EXPECT_EQ(logicEntries.at("logic-1-1"), logicSamples.left(kSigrokChunkRecords * 4096));
-    EXPECT_EQ(logicEntries.at("logic-1-2"), logicSamples.mid(kSigrokChunkRecords * 4096));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(logicEntries.at("logic-1-" + std::to_string(k + 1)), logicSamples.mid(k * chunk * 4096, chunk * 4096)) << k;
 
-    ExportRequest analogue;
-    analogue.input = folder.file(QStringLiteral("S1.TRX"));
-    analogue.output = folder.file(QStringLiteral("scope.sr"));
-    analogue.rateHz = 1000000;
-    ASSERT_TRUE(exportRecording(analogue).done());
-    const auto analogueEntries = entriesOf(analogue.output);
-    ASSERT_EQ(analogueEntries.size(), 6u);
+    layout.kind = RecordKind::Scope;
+    layout.rateHz = 1000000;
+    const QString analogue = folder.file(QStringLiteral("scope.sr"));
+    ASSERT_FALSE(writeSigrokSession(folder.file(QStringLiteral("S1.TRX")), layout, analogue, nullptr, chunk));
+    const auto analogueEntries = entriesOf(analogue);
+    ASSERT_EQ(analogueEntries.size(), 8u);
     EXPECT_EQ(analogueEntries.at("metadata"), "[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=1000000\n"
                                               "total analog=2\nanalog1=ch1\nanalog2=ch2\n");
     for (int ch = 0; ch < 2; ++ch) {
-        QByteArray first;
-        QByteArray second;
-        for (int i = 0; i < count; ++i)
-            (i < kSigrokChunkRecords ? first : second) += floatsOf(scope[i].mid(2048 * ch, 2048));
-        const std::string name = "analog-1-" + std::to_string(ch + 1);
-        EXPECT_EQ(analogueEntries.at(name + "-1"), first) << name;
-        EXPECT_EQ(analogueEntries.at(name + "-2"), second) << name;
+        for (int k = 0; k < 3; ++k) {
+            QByteArray floats;
+            for (int i = k * chunk; i < std::min(count, (k + 1) * chunk); ++i)
+                floats += floatsOf(scope[i].mid(2048 * ch, 2048));
+            const std::string name = "analog-1-" + std::to_string(ch + 1) + "-" + std::to_string(k + 1);
+            EXPECT_EQ(analogueEntries.at(name), floats) << name;
+        }
     }
     // Only the archives are left: libzip's temporary files are gone.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),

@@ -121,3 +121,17 @@ TEST(CommandLine, WarnsOfATornRecordAndNamesTheOutputAfterTheInput)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("tracory-export "));
 }
+
+// On a terminal the tool says how far it has come, on one line rewritten in place.
+TEST(CommandLine, ShowsProgressOnATerminal)
+{
+    if (!haveTool(QStringLiteral("script")))
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    CurrentFolder folder;
+    folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf({digitalCapture(0), digitalCapture(1)}));
+    const QString command = QStringLiteral(TRACORY_EXPORT_PATH " D070707143007B.TRX -o out.csv");
+    const ToolRun run = runTool(QStringLiteral("script"), {"-qec", command, "/dev/null"}, folder.path());
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\rtracory-export: 100% (2 of 2)\r\n")) << run.out.toStdString();
+    EXPECT_TRUE(folder.exists(QStringLiteral("out.csv")));
+}

@@ -1,64 +1,57 @@
 #include "core/export/samplewriters.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace tracory {
 
 namespace {
 
-// ",<count>" for each of the 256 sample values.
-struct CountTexts
+// Pieces of text by value, each with its length: a row is put together from
+// them by copying, which is what makes a row cost little.
+template <int Size>
+struct Texts
 {
-    std::array<std::array<char, 4>, 256> text{};
+    std::array<std::array<char, Size>, 256> text{};
     std::array<std::uint8_t, 256> length{};
-    CountTexts()
-    {
-        for (int v = 0; v < 256; ++v) {
-            text[v][0] = ',';
-            const auto end = std::to_chars(text[v].data() + 1, text[v].data() + 4, v).ptr;
-            length[v] = std::uint8_t(end - text[v].data());
-        }
-    }
 };
+
+// ",<count>" for each of the 256 sample values.
+const Texts<4> &countTexts()
+{
+    static const Texts<4> texts = [] {
+        Texts<4> t;
+        for (int v = 0; v < 256; ++v) {
+            t.text[v][0] = ',';
+            t.length[v] = std::uint8_t(std::to_chars(t.text[v].data() + 1, t.text[v].data() + 4, v).ptr - t.text[v].data());
+        }
+        return t;
+    }();
+    return texts;
+}
 
 // ",b0,b1,...,b7" for each byte of the eight lines, line 0 first.
-struct LineTexts
+const Texts<16> &lineTexts()
 {
-    std::array<std::array<char, 16>, 256> text{};
-    LineTexts()
-    {
+    static const Texts<16> texts = [] {
+        Texts<16> t;
         for (int v = 0; v < 256; ++v) {
             for (int b = 0; b < 8; ++b) {
-                text[v][2 * b] = ',';
-                text[v][2 * b + 1] = (v >> b) & 1 ? '1' : '0';
+                t.text[v][2 * b] = ',';
+                t.text[v][2 * b + 1] = (v >> b) & 1 ? '1' : '0';
             }
+            t.length[v] = 16;
         }
-    }
-};
-
-const CountTexts &countTexts()
-{
-    static const CountTexts texts;
+        return t;
+    }();
     return texts;
 }
 
-const LineTexts &lineTexts()
+template <int Size>
+char *put(char *out, const Texts<Size> &texts, std::uint8_t value)
 {
-    static const LineTexts texts;
-    return texts;
-}
-
-void appendNumber(std::string &out, std::uint64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void appendCount(std::string &out, std::uint8_t value)
-{
-    const CountTexts &texts = countTexts();
-    out.append(texts.text[value].data(), texts.length[value]);
+    std::memcpy(out, texts.text[value].data(), Size);
+    return out + texts.length[value];
 }
 
 } // namespace
@@ -84,24 +77,29 @@ void CsvWriter::record(ByteSink &out, std::span<const std::uint8_t> samples)
 {
     const int perChannel = samplesPerChannel(m_layout.kind);
     const int channels = analogueChannels(m_layout.kind);
-    const std::uint64_t first = std::uint64_t(m_record) * std::uint64_t(perChannel);
-    m_text.clear();
-    m_text.reserve(std::size_t(perChannel) * 48);
+    const std::string recordText = std::to_string(m_record + 1) + ',';
+    // Record and sample numbers, the time, the values and the line end.
+    const std::size_t mostRow = recordText.size() + 6 + TimeText::kMostChars + 16 + 1;
+    // Grown, never shrunk: the buffer is as large as the largest record needs.
+    if (m_text.size() < std::size_t(perChannel) * mostRow)
+        m_text.resize(std::size_t(perChannel) * mostRow);
+    char *p = m_text.data();
+    TimeText::Cursor time(m_time, std::uint64_t(m_record) * std::uint64_t(perChannel));
     for (int i = 0; i < perChannel; ++i) {
-        appendNumber(m_text, std::uint64_t(m_record + 1));
-        m_text.push_back(',');
-        appendNumber(m_text, std::uint64_t(i + 1));
-        m_text.push_back(',');
-        m_time.append(m_text, first + std::uint64_t(i));
+        std::memcpy(p, recordText.data(), recordText.size());
+        p += recordText.size();
+        p = std::to_chars(p, p + 6, i + 1).ptr;
+        *p++ = ',';
+        p = time.put(p);
         if (channels == 0) {
-            m_text.append(lineTexts().text[samples[std::size_t(i)]].data(), 16);
+            p = put(p, lineTexts(), samples[std::size_t(i)]);
         } else {
             for (int c = 0; c < channels; ++c)
-                appendCount(m_text, samples[std::size_t(c * perChannel + i)]);
+                p = put(p, countTexts(), samples[std::size_t(c * perChannel + i)]);
         }
-        m_text.push_back('\n');
+        *p++ = '\n';
     }
-    out.write(m_text);
+    out.write({m_text.data(), std::size_t(p - m_text.data())});
     ++m_record;
 }
 

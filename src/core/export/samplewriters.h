@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tracory {
 
@@ -50,7 +51,7 @@ private:
     ExportLayout m_layout;
     TimeText m_time{1};
     qint64 m_record = 0; // the record next written, from 0
-    std::string m_text;
+    std::vector<char> m_text;
 };
 
 // A value change dump: the eight lines as 1-bit wires D0..D7, or each
@@ -67,13 +68,15 @@ public:
 private:
     void digitalRecord(std::span<const std::uint8_t> samples);
     void analogueRecord(std::span<const std::uint8_t> samples);
-    void stamp(std::uint64_t g);
+    char *stamp(char *out, std::uint64_t g) const;
+    char *room(std::size_t bytes);
 
     ExportLayout m_layout;
     VcdTime m_time{1};
     std::uint64_t m_sample = 0; // the sample next written, over the whole recording
     std::array<int, 2> m_last{-1, -1}; // the value last written per variable; -1 none yet
-    std::string m_text;
+    std::vector<char> m_text;
+    std::size_t m_used = 0;
 };
 
 // A RIFF WAVE file of 8-bit unsigned PCM, one channel per analogue channel,

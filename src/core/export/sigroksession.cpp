@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -142,8 +143,12 @@ bool ChunkSource::fillRecord()
         const std::uint8_t *channel = samples.data() + std::size_t(m_channel) * std::size_t(perChannel);
         for (int i = 0; i < perChannel; ++i) {
             const auto bits = std::bit_cast<std::uint32_t>(float(channel[i]));
-            for (int b = 0; b < 4; ++b)
-                m_record[std::size_t(4 * i + b)] = char((bits >> (8 * b)) & 0xFF);
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&m_record[std::size_t(4 * i)], &bits, 4);
+            } else {
+                for (int b = 0; b < 4; ++b)
+                    m_record[std::size_t(4 * i + b)] = char((bits >> (8 * b)) & 0xFF);
+            }
         }
     }
     m_taken = 0;
@@ -246,7 +251,8 @@ QByteArray sigrokMetadata(const ExportLayout &layout)
 }
 
 std::optional<SessionFailure> writeSigrokSession(const QString &input, const ExportLayout &layout,
-                                                 const QString &output, ExportProgress *progress)
+                                                 const QString &output, ExportProgress *progress,
+                                                 qint64 chunkRecords)
 {
     SessionState state;
     state.progress = progress;
@@ -264,8 +270,8 @@ std::optional<SessionFailure> writeSigrokSession(const QString &input, const Exp
         return SessionFailure{false, failure};
     }
     bool added = addText(archive.zip, "version", "2") && addText(archive.zip, "metadata", sigrokMetadata(layout));
-    for (qint64 first = 0, chunk = 1; added && first < layout.recordCount; first += kSigrokChunkRecords, ++chunk) {
-        const qint64 count = std::min<qint64>(kSigrokChunkRecords, layout.recordCount - first);
+    for (qint64 first = 0, chunk = 1; added && first < layout.recordCount; first += chunkRecords, ++chunk) {
+        const qint64 count = std::min<qint64>(chunkRecords, layout.recordCount - first);
         for (int c = 0; added && c < channels; ++c) {
             const int channel = layout.kind == RecordKind::Digital ? -1 : c;
             const std::string name = channel < 0

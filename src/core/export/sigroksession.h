@@ -9,6 +9,12 @@ namespace tracory {
 
 class ExportProgress;
 
+// Records a chunk: 32 MiB of logic samples, 64 MiB of floats a channel. The
+// archive keeps a little of every entry until it is closed, so few large
+// chunks keep the memory the same for any length of recording; readers take
+// a chunk in pieces.
+inline constexpr qint64 kSigrokChunkRecords = 8192;
+
 // Where a sigrok session failed: reading the capture file or writing the session.
 struct SessionFailure
 {
@@ -19,7 +25,7 @@ struct SessionFailure
 // Writes the layout's records of the capture file at `input` as a sigrok
 // session (".sr", the srzip layout that sigrok-cli and PulseView read): a
 // zip archive holding "version" (2), "metadata" (the sample rate and the
-// channel names) and the samples in chunks of kChunkRecords records:
+// channel names) and the samples in chunks of chunkRecords records:
 // - Digital: "logic-1-1", "logic-1-2", ..., one byte a sample, D0 in bit 0;
 // - analogue: "analog-1-C-1", "analog-1-C-2", ... for channel C (from 1), the
 //   counts as 32-bit little-endian floats.
@@ -28,11 +34,10 @@ struct SessionFailure
 // read from the capture file while the archive is written, so that nothing
 // is held whole.
 std::optional<SessionFailure> writeSigrokSession(const QString &input, const ExportLayout &layout,
-                                                 const QString &output, ExportProgress *progress);
+                                                 const QString &output, ExportProgress *progress,
+                                                 qint64 chunkRecords = kSigrokChunkRecords);
 
 // The text of "metadata" for the layout.
 QByteArray sigrokMetadata(const ExportLayout &layout);
-
-inline constexpr int kSigrokChunkRecords = 1024;
 
 } // namespace tracory

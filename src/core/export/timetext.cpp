@@ -68,6 +68,36 @@ void TimeText::append(std::string &out, std::uint64_t g) const
     out.append(fraction, std::size_t(m_decimals));
 }
 
+TimeText::Cursor::Cursor(const TimeText &text, std::uint64_t g)
+    : m_text(text), m_g(g), m_seconds(g / std::uint64_t(text.m_rate)), m_remainder(g % std::uint64_t(text.m_rate))
+{
+}
+
+char *TimeText::Cursor::put(char *out)
+{
+    const TimeText &t = m_text;
+    if (t.m_decimals < 0) {
+        const double seconds = double(m_g++) / double(t.m_rate);
+        return std::to_chars(out, out + kMostChars, seconds, std::chars_format::fixed).ptr;
+    }
+    out = std::to_chars(out, out + 24, m_seconds).ptr;
+    if (t.m_decimals > 0) {
+        *out++ = '.';
+        std::uint64_t value = m_remainder * t.m_fractionScale;
+        for (int i = t.m_decimals - 1; i >= 0; --i) {
+            out[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        out += t.m_decimals;
+    }
+    ++m_g;
+    if (++m_remainder == std::uint64_t(t.m_rate)) {
+        m_remainder = 0;
+        ++m_seconds;
+    }
+    return out;
+}
+
 std::string TimeText::of(std::uint64_t g) const
 {
     std::string text;

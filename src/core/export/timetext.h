@@ -23,6 +23,26 @@ public:
     // Decimals of the exact form, -1 when the shortest form is used.
     int decimals() const { return m_decimals; }
 
+    // The most characters one time takes.
+    static constexpr int kMostChars = 48;
+
+    // Writes the times of samples g, g + 1, ... one after the other, without
+    // a division for each: the writer of a row a sample calls put() once a row.
+    class Cursor
+    {
+    public:
+        Cursor(const TimeText &text, std::uint64_t g);
+        // Writes the time of the sample in hand at out, moves on to the next
+        // sample, and returns the end of what it wrote.
+        char *put(char *out);
+
+    private:
+        const TimeText &m_text;
+        std::uint64_t m_g;
+        std::uint64_t m_seconds;   // the whole seconds of the sample in hand
+        std::uint64_t m_remainder; // and the samples past them
+    };
+
 private:
     std::int64_t m_rate;
     int m_decimals = -1;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 namespace tracory {
 
@@ -56,38 +57,51 @@ void VcdWriter::begin(ByteSink &out, const ExportLayout &layout)
     out.write(header);
 }
 
-void VcdWriter::stamp(std::uint64_t g)
+char *VcdWriter::room(std::size_t bytes)
 {
-    char digits[24];
-    m_text.push_back('#');
-    const auto end = std::to_chars(digits, digits + sizeof digits, m_time.tickOf(g)).ptr;
-    m_text.append(digits, end);
-    m_text.push_back('\n');
+    // Grown, never shrunk: the buffer is as large as the largest record needs.
+    if (m_text.size() < bytes)
+        m_text.resize(bytes);
+    return m_text.data();
+}
+
+char *VcdWriter::stamp(char *out, std::uint64_t g) const
+{
+    *out++ = '#';
+    out = std::to_chars(out, out + 24, m_time.tickOf(g)).ptr;
+    *out++ = '\n';
+    return out;
 }
 
 void VcdWriter::digitalRecord(std::span<const std::uint8_t> samples)
 {
+    // A time stamp and eight changes at most a sample.
+    char *p = room(samples.size() * (26 + 8 * 3));
     for (const std::uint8_t value : samples) {
         // Every line changes at the first sample: it had no value before.
         const unsigned changed = m_last[0] < 0 ? 0xFFu : unsigned(value ^ m_last[0]);
         if (changed != 0) {
-            stamp(m_sample);
+            p = stamp(p, m_sample);
             for (unsigned bits = changed; bits != 0; bits &= bits - 1) {
                 const int b = std::countr_zero(bits);
-                m_text.push_back((value >> b) & 1 ? '1' : '0');
-                m_text.push_back(identifier(b));
-                m_text.push_back('\n');
+                p[0] = (value >> b) & 1 ? '1' : '0';
+                p[1] = identifier(b);
+                p[2] = '\n';
+                p += 3;
             }
             m_last[0] = value;
         }
         ++m_sample;
     }
+    m_used = std::size_t(p - m_text.data());
 }
 
 void VcdWriter::analogueRecord(std::span<const std::uint8_t> samples)
 {
     const int perChannel = samplesPerChannel(m_layout.kind);
     const int channels = analogueChannels(m_layout.kind);
+    // A time stamp and a vector of each channel at most a sample.
+    char *p = room(std::size_t(perChannel) * std::size_t(26 + channels * 12));
     for (int i = 0; i < perChannel; ++i) {
         bool stamped = false;
         for (int c = 0; c < channels; ++c) {
@@ -95,33 +109,33 @@ void VcdWriter::analogueRecord(std::span<const std::uint8_t> samples)
             if (value == m_last[c])
                 continue;
             if (!stamped)
-                stamp(m_sample);
+                p = stamp(p, m_sample);
             stamped = true;
-            m_text.append(vectorTexts().text[value].data(), 9);
-            m_text.push_back(' ');
-            m_text.push_back(identifier(c));
-            m_text.push_back('\n');
+            std::memcpy(p, vectorTexts().text[value].data(), 9);
+            p[9] = ' ';
+            p[10] = identifier(c);
+            p[11] = '\n';
+            p += 12;
             m_last[c] = value;
         }
         ++m_sample;
     }
+    m_used = std::size_t(p - m_text.data());
 }
 
 void VcdWriter::record(ByteSink &out, std::span<const std::uint8_t> samples)
 {
-    m_text.clear();
     if (m_layout.kind == RecordKind::Digital)
         digitalRecord(samples);
     else
         analogueRecord(samples);
-    out.write(m_text);
+    out.write({m_text.data(), m_used});
 }
 
 void VcdWriter::end(ByteSink &out)
 {
-    m_text.clear();
-    stamp(m_sample);
-    out.write(m_text);
+    char last[32];
+    out.write({last, std::size_t(stamp(last, m_sample) - last)});
 }
 
 } // namespace tracory
