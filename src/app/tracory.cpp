@@ -38,13 +38,13 @@ Tracory::Tracory(TracoryServices services)
     if (m_services.serial) {
         m_serial = m_services.serial;
     } else {
-        m_ownSerial = std::make_unique<QtSerial>(QDir::currentPath());
+        m_ownSerial = std::make_unique<QtSerial>(QDir::currentPath(), m_services.ports);
         m_serial = m_ownSerial.get();
     }
     if (m_services.toolBoxSerial) {
         m_toolBoxSerial = m_services.toolBoxSerial;
     } else {
-        m_ownToolBoxSerial = std::make_unique<QtSerial>(QDir::currentPath());
+        m_ownToolBoxSerial = std::make_unique<QtSerial>(QDir::currentPath(), m_services.ports);
         m_toolBoxSerial = m_ownToolBoxSerial.get();
     }
     m_windows = m_services.windows ? m_services.windows : &m_defaultWindows;

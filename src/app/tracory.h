@@ -4,6 +4,7 @@
 #include "core/failures/failure.h"
 #include "core/files/openfiles.h"
 #include "core/model/tracorymodel.h"
+#include "core/unit/halvoserial.h"
 #include "app/windowfactory.h"
 #include "ui/twips.h"
 
@@ -20,7 +21,6 @@ class DisplayDispatcher;
 class DisplayPaths;
 class SpectrumDisplay;
 class DigitalDisplay;
-class HalvoSerial;
 class Clock;
 class Messenger;
 class TracoryDir;
@@ -43,6 +43,7 @@ struct TracoryServices
     HalvoSerial *serial = nullptr;    // null: the serial ports of this machine
     HalvoSerial *toolBoxSerial = nullptr; // null: the serial ports of this machine
     WindowFactory *windows = nullptr; // null: the program's own windows
+    PortDevices ports;                // devices named for ports, for the serial ports of this machine
 };
 
 // The application: the state, the four windows, start-up and the program's

@@ -2,12 +2,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
 namespace tracory {
 
-QtSerial::QtSerial(QString folder) : m_folder(std::move(folder)) {}
+QtSerial::QtSerial(QString folder, PortDevices named) : m_folder(std::move(folder)), m_named(std::move(named)) {}
 
 QtSerial::~QtSerial()
 {
@@ -17,7 +18,13 @@ QtSerial::~QtSerial()
 
 QString QtSerial::deviceOf(int portNumber) const
 {
-    return portDevicePath(portNumber, m_folder);
+    return portDevicePath(portNumber, m_folder, m_named);
+}
+
+void QtSerial::mapPort(int portNumber, const QString &device)
+{
+    // Always a path, for the reason setPortOpen gives.
+    m_named.insert(portNumber, QFileInfo(device).absoluteFilePath());
 }
 
 MaybeFailure QtSerial::setPortOpen(bool open)

@@ -13,8 +13,9 @@ namespace tracory {
 class QtSerial final : public HalvoSerial
 {
 public:
-    // folder: where COM1 and COM2 links are looked for (the current folder).
-    explicit QtSerial(QString folder);
+    // folder: where COM1 and COM2 links are looked for (the current folder);
+    // named: devices given for ports, which go before the links.
+    explicit QtSerial(QString folder, PortDevices named = {});
     ~QtSerial() override;
 
     MaybeFailure setPortOpen(bool open) override;
@@ -25,12 +26,17 @@ public:
     MaybeFailure linkFailure() const override { return m_linkFailure; }
     QString deviceOf(int portNumber) const override;
 
+    // Port n stands for the given device from now on, whatever the folder
+    // holds: a device named on a command line needs no link in the folder.
+    void mapPort(int portNumber, const QString &device);
+
 private:
     // A read or resource error means the device is gone: close at once, so
     // that the port does not flood errors, and remember why.
     bool checkGone();
 
     QString m_folder;
+    PortDevices m_named;
     QSerialPort m_port;
     QString m_device; // the path the port was opened by
     MaybeFailure m_linkFailure;

@@ -266,7 +266,7 @@ int run(int argc, char *argv[], const QString &folder, const QString &journalPat
     RecordingMessenger messenger;
     SystemClock clock;
     OneDrive volumes;
-    Tracory tracory({messenger, clock, &volumes, nullptr, nullptr, nullptr});
+    Tracory tracory({messenger, clock, &volumes, nullptr, nullptr, nullptr, {}});
     if (tracory.load() == Tracory::LoadOutcome::Ended) {
         for (const auto &box : messenger.messages())
             std::fprintf(stderr, "crashdriver: start-up ended: %s\n", qPrintable(box.text));
@@ -298,7 +298,7 @@ Fault restartFault(const QString &folder)
     OneDrive volumes;
     Fault fault;
     {
-        Tracory tracory({messenger, clock, &volumes, nullptr, nullptr, nullptr});
+        Tracory tracory({messenger, clock, &volumes, nullptr, nullptr, nullptr, {}});
         if (tracory.load() == Tracory::LoadOutcome::Ended)
             fault = QStringLiteral("start-up ended");
         else if (readFile(settingsPath) != before)

@@ -151,3 +151,23 @@ TEST(QtSerialPorts, PortsResolveToTheFolderFirst)
     EXPECT_EQ(portDevicePath(2, folder.path()), folder.file(QStringLiteral("COM2")));
     EXPECT_EQ(portDevicePath(1, folder.path()), QStringLiteral("/dev/ttyS0"));
 }
+
+TEST(QtSerialPorts, ANamedDeviceGoesBeforeTheFolderForItsPortAlone)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("COM1"), "");
+    folder.write(QStringLiteral("COM2"), "");
+    const QString device = folder.file(QStringLiteral("no-such-device"));
+    const PortDevices named{{2, device}};
+    EXPECT_EQ(portDevicePath(2, folder.path(), named), device);
+    EXPECT_EQ(portDevicePath(1, folder.path(), named), folder.file(QStringLiteral("COM1")));
+    EXPECT_EQ(portDevicePath(1, QStringLiteral("/no/such/folder"), named), QStringLiteral("/dev/ttyS0"));
+    // The serial control opens, and names in its messages, the device named.
+    QtSerial serial(folder.path(), named);
+    serial.PortNumber = 2;
+    EXPECT_EQ(serial.deviceOf(2), device);
+    const MaybeFailure failure = serial.setPortOpen(true);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->description.startsWith(QStringLiteral("Com2 (%1) cannot be opened").arg(device)))
+        << failure->description.toStdString();
+}

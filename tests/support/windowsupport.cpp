@@ -32,7 +32,7 @@ AppHarness::AppHarness() = default;
 Tracory &AppHarness::make()
 {
     if (!app)
-        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, toolBoxSerial, windows});
+        app = std::make_unique<Tracory>(TracoryServices{messenger, clock, &volumes, serial, toolBoxSerial, windows, ports});
     return *app;
 }
 

@@ -36,6 +36,7 @@ struct AppHarness
     HalvoSerial *toolBoxSerial = nullptr;
     UnloadableWindows unloadable;         // the program's windows, less those a test marks
     WindowFactory *windows = &unloadable; // or a test's own, which outlives the application
+    PortDevices ports;                    // devices named for ports, as tracory --com1/--com2 name them
     std::unique_ptr<Tracory> app;
 
     AppHarness();

@@ -114,6 +114,12 @@ FileMeasure measureCaptureFile(const QString &path)
     return measure;
 }
 
+QString recordingNotStartedMessage(const QString &name, const QString &folder, const Failure &refusal)
+{
+    return QStringLiteral("The recording file %1 cannot be created in %2: %3. Capturing has not started.")
+        .arg(name, QDir::toNativeSeparators(folder), refusal.description);
+}
+
 MaybeFailure checkRecordingPlace(const QString &path)
 {
     if (auto refused = refuseNonRegularFile(path))

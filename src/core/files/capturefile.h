@@ -55,6 +55,9 @@ FileMeasure measureCaptureFile(const QString &path);
 // making a file: the path is no folder, pipe or device, and the file (or,
 // when it is missing, its folder) can be written.
 MaybeFailure checkRecordingPlace(const QString &path);
+// What the user is told when checkRecordingPlace refused the recording
+// named name in folder, before anything was captured.
+QString recordingNotStartedMessage(const QString &name, const QString &folder, const Failure &refusal);
 
 // The file a running capture records into, opened at its first record. A
 // name that exists already (a second Start within the same second) is added

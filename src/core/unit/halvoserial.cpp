@@ -5,8 +5,11 @@
 
 namespace tracory {
 
-QString portDevicePath(int portNumber, const QString &folder)
+QString portDevicePath(int portNumber, const QString &folder, const PortDevices &named)
 {
+    // Named on the command line: the user's word outranks whatever the folder holds.
+    if (const QString device = named.value(portNumber); !device.isEmpty())
+        return device;
     const QString name = QStringLiteral("COM%1").arg(portNumber);
     const QFileInfo inFolder(QDir(folder).filePath(name));
     // A link counts even when its target is gone: opening it then fails with

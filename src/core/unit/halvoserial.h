@@ -4,6 +4,7 @@
 #include "core/unit/unitspeeds.h" // any other speed leaves the line speed as it was
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 namespace tracory {
@@ -51,9 +52,13 @@ public:
     virtual QString deviceOf(int portNumber) const = 0;
 };
 
-// The device behind port n: a file or link named COMn in the given folder
-// (by its absolute path), else the platform's n-th serial port.
-QString portDevicePath(int portNumber, const QString &folder);
+// Devices named for ports by the user (tracory --com2 DEVICE), by port number.
+using PortDevices = QMap<int, QString>;
+
+// The device behind port n: the device named for it, else a file or link
+// named COMn in the given folder (by its absolute path), else the platform's
+// n-th serial port.
+QString portDevicePath(int portNumber, const QString &folder, const PortDevices &named = {});
 
 // "Com2", as the user knows the port.
 QString portName(int portNumber);

@@ -98,10 +98,8 @@ void CaptureControl::Start()
     if (m_model.SaveFlag() == 1) {
         if (auto failure = checkRecordingPlace(recordingPath)) {
             Stop();
-            m_messenger.showMessage(
-                MessageIcon::Exclamation,
-                QStringLiteral("The recording file %1 cannot be created in %2: %3. Capturing has not started.")
-                    .arg(recordingName, QDir::toNativeSeparators(QDir::currentPath()), failure->description));
+            m_messenger.showMessage(MessageIcon::Exclamation,
+                                    recordingNotStartedMessage(recordingName, QDir::currentPath(), *failure));
             return;
         }
     }

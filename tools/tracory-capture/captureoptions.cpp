@@ -1,0 +1,249 @@
+#include "captureoptions.h"
+
+#include "core/unit/unitspeeds.h"
+
+#include <QCommandLineParser>
+
+#include <span>
+
+namespace tracory {
+
+namespace {
+
+// A word of the command line and what it stands for.
+struct Choice
+{
+    const char *word;
+    int value;
+};
+
+constexpr Choice kPaths[] = {{"scope", 0}, {"spectrum", 1}, {"digital", 2}};
+constexpr Choice kCouplings[] = {{"AC", 0}, {"DC", 1}};
+constexpr Choice kAttenuators[] = {{"1/1", 0}, {"1/10", 1}, {"1", 0}, {"10", 1}};
+// The captions of the main window's gain and bias options, top to bottom.
+constexpr Choice kGainSteps[] = {{"x10", 0}, {"x5", 1}, {"x2", 2}, {"x1", 3}, {"/2", 4}, {"/5", 5}, {"/10", 6}};
+constexpr Choice kBiasRanges[] = {{"+5V", 0}, {"+/-5V", 1}};
+
+std::optional<int> choose(const QString &text, std::span<const Choice> choices)
+{
+    for (const Choice &choice : choices) {
+        if (text.compare(QLatin1String(choice.word), Qt::CaseInsensitive) == 0)
+            return choice.value;
+    }
+    return std::nullopt;
+}
+
+// "scope, spectrum or digital".
+QString listOf(std::span<const Choice> choices)
+{
+    QStringList words;
+    for (const Choice &choice : choices)
+        words << QLatin1String(choice.word);
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+QString refused(const QString &option, const QString &wanted, const QString &given)
+{
+    return QStringLiteral("--%1 takes %2, not '%3'").arg(option, wanted, given);
+}
+
+// The options, in the order --help lists them.
+void addOptions(QCommandLineParser &parser)
+{
+    using O = QCommandLineOption;
+    parser.addOptions({
+        O(QStringLiteral("port"), QStringLiteral("The unit's port: Com1 or Com2 (a COMn link in the settings folder, "
+                                                 "else the system's n-th serial port), or a device path. "
+                                                 "Default: the settings file's port."),
+          QStringLiteral("DEVICE")),
+        O(QStringLiteral("speed"),
+          QStringLiteral("Line speed: 9600, 19200, 38400, 57600 or 115200. Default: the settings file's, else 9600."),
+          QStringLiteral("BAUD")),
+        O(QStringLiteral("path"), QStringLiteral("Display path, which sets the unit's mode: scope (default), spectrum "
+                                                 "or digital."),
+          QStringLiteral("PATH")),
+        O(QStringLiteral("settings-dir"), QStringLiteral("Folder whose TracorySettings.txt gives the defaults and "
+                                                         "whose COM1/COM2 links name the ports. Default: the current "
+                                                         "folder."),
+          QStringLiteral("DIR")),
+        O(QStringLiteral("coupling1"), QStringLiteral("Channel 1 coupling: AC or DC."), QStringLiteral("AC|DC")),
+        O(QStringLiteral("coupling2"), QStringLiteral("Channel 2 coupling."), QStringLiteral("AC|DC")),
+        O(QStringLiteral("attenuator1"), QStringLiteral("Channel 1 input attenuator: 1/1 or 1/10."),
+          QStringLiteral("1/1|1/10")),
+        O(QStringLiteral("attenuator2"), QStringLiteral("Channel 2 input attenuator."), QStringLiteral("1/1|1/10")),
+        O(QStringLiteral("gain1"), QStringLiteral("Channel 1 gain step: x10, x5, x2, x1, /2, /5 or /10 (the gain "
+                                                  "calibration of the settings file)."),
+          QStringLiteral("STEP")),
+        O(QStringLiteral("gain2"), QStringLiteral("Channel 2 gain step."), QStringLiteral("STEP")),
+        O(QStringLiteral("bias1"), QStringLiteral("Channel 1 bias range: +5V or +/-5V (the bias calibration of the "
+                                                  "settings file)."),
+          QStringLiteral("RANGE")),
+        O(QStringLiteral("bias2"), QStringLiteral("Channel 2 bias range."), QStringLiteral("RANGE")),
+        O(QStringLiteral("count"), QStringLiteral("Record N captures, then stop."), QStringLiteral("N")),
+        O(QStringLiteral("duration"), QStringLiteral("Capture for S seconds (the capture in hand is finished), then "
+                                                     "stop. Without --count or --duration: until Ctrl+C."),
+          QStringLiteral("S")),
+        O({QStringLiteral("o"), QStringLiteral("output")},
+          QStringLiteral("The recording to write. Default: the program's name for it (S or D, the date and time, "
+                         "B.TRX) in the current folder, added to when it exists."),
+          QStringLiteral("FILE")),
+        O(QStringLiteral("force"), QStringLiteral("Replace an existing --output file.")),
+        O(QStringLiteral("retries"), QStringLiteral("Captures in a row the unit may fail (no \"R\", a broken block) "
+                                                    "before the run gives up. Default: 3."),
+          QStringLiteral("N")),
+        O(QStringLiteral("progress"), QStringLiteral("Show progress on standard error even when it is no terminal.")),
+    });
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+// Takes the per-channel choices of one kind: --NAME1 and --NAME2.
+QString takeChannelChoice(const QCommandLineParser &parser, const QString &name, std::span<const Choice> choices,
+                          std::array<std::optional<int>, 2> &into)
+{
+    for (int c = 0; c < 2; ++c) {
+        const QString option = name + QString::number(c + 1);
+        if (!parser.isSet(option))
+            continue;
+        const QString given = parser.value(option);
+        into[c] = choose(given, choices);
+        if (!into[c])
+            return refused(option, listOf(choices), given);
+    }
+    return {};
+}
+
+QString takeChannelSwitch(const QCommandLineParser &parser, const QString &name, std::span<const Choice> choices,
+                          std::array<std::optional<bool>, 2> &into)
+{
+    std::array<std::optional<int>, 2> chosen;
+    if (QString error = takeChannelChoice(parser, name, choices, chosen); !error.isEmpty())
+        return error;
+    for (int c = 0; c < 2; ++c) {
+        if (chosen[c])
+            into[c] = *chosen[c] == 1;
+    }
+    return {};
+}
+
+QString takeNumbers(const QCommandLineParser &parser, CaptureRequest &r)
+{
+    bool ok = false;
+    if (parser.isSet(QStringLiteral("speed"))) {
+        const QString given = parser.value(QStringLiteral("speed"));
+        const int speed = given.toInt(&ok);
+        if (!ok || !isUnitLineSpeed(speed))
+            return refused(QStringLiteral("speed"), QStringLiteral("9600, 19200, 38400, 57600 or 115200"), given);
+        r.speed = speed;
+    }
+    if (parser.isSet(QStringLiteral("count"))) {
+        const QString given = parser.value(QStringLiteral("count"));
+        r.count = given.toLongLong(&ok);
+        if (!ok || *r.count < 1)
+            return refused(QStringLiteral("count"), QStringLiteral("a whole number from 1 up"), given);
+    }
+    if (parser.isSet(QStringLiteral("duration"))) {
+        const QString given = parser.value(QStringLiteral("duration"));
+        r.duration = given.toDouble(&ok);
+        if (!ok || !(*r.duration > 0) || *r.duration > 1e9)
+            return refused(QStringLiteral("duration"), QStringLiteral("a number of seconds above 0"), given);
+    }
+    if (r.count && r.duration)
+        return QStringLiteral("--count and --duration cannot both be given");
+    if (parser.isSet(QStringLiteral("retries"))) {
+        const QString given = parser.value(QStringLiteral("retries"));
+        r.retries = given.toInt(&ok);
+        if (!ok || r.retries < 0)
+            return refused(QStringLiteral("retries"), QStringLiteral("a whole number from 0 up"), given);
+    }
+    return {};
+}
+
+QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+    if (parser.isSet(QStringLiteral("port"))) {
+        r.port = parser.value(QStringLiteral("port"));
+        if (r.port.isEmpty())
+            return QStringLiteral("--port needs Com1, Com2 or a device path");
+    }
+    if (parser.isSet(QStringLiteral("path"))) {
+        const QString given = parser.value(QStringLiteral("path"));
+        const std::optional<int> mode = choose(given, kPaths);
+        if (!mode)
+            return refused(QStringLiteral("path"), listOf(kPaths), given);
+        r.mode = *mode;
+    }
+    if (parser.isSet(QStringLiteral("settings-dir"))) {
+        r.settingsDir = parser.value(QStringLiteral("settings-dir"));
+        r.settingsDirGiven = true;
+    }
+    for (const QString &error : {takeChannelSwitch(parser, QStringLiteral("coupling"), kCouplings, r.dcCoupled),
+                                 takeChannelSwitch(parser, QStringLiteral("attenuator"), kAttenuators, r.attenuated),
+                                 takeChannelChoice(parser, QStringLiteral("gain"), kGainSteps, r.gainStep),
+                                 takeChannelChoice(parser, QStringLiteral("bias"), kBiasRanges, r.biasRange),
+                                 takeNumbers(parser, r)}) {
+        if (!error.isEmpty())
+            return error;
+    }
+    r.output = parser.value(QStringLiteral("output"));
+    if (parser.isSet(QStringLiteral("output")) && r.output.isEmpty())
+        return QStringLiteral("--output needs a file name");
+    r.force = parser.isSet(QStringLiteral("force"));
+    if (r.force && r.output.isEmpty())
+        return QStringLiteral("--force replaces an --output file; without --output none is replaced");
+    r.progress = parser.isSet(QStringLiteral("progress"));
+    return {};
+}
+
+} // namespace
+
+ParsedRequest parseRequest(const QStringList &arguments)
+{
+    ParsedRequest parsed;
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments)) {
+        parsed.error = parser.errorText();
+        return parsed;
+    }
+    parsed.help = parser.isSet(QStringLiteral("help"));
+    parsed.version = parser.isSet(QStringLiteral("version"));
+    if (parsed.help || parsed.version)
+        return parsed;
+    parsed.error = takeRequest(parser, parsed.request);
+    return parsed;
+}
+
+QString usageText()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Captures from the unit without the window, through the program's own exchanges,\n"
+        "and records the captures as a .TRX recording that holds only whole records.\n"
+        "The front-end settings (coupling, attenuator, gain, bias) are those of the\n"
+        "settings file unless an option sets them; the file is only read, never written.\n"
+        "Progress and the time left go to standard error when it is a terminal; the\n"
+        "recording's path goes to standard output at the end. Ctrl+C (or SIGTERM) ends\n"
+        "the run once the capture in hand is recorded."));
+    addOptions(parser);
+    return parser.helpText() + QStringLiteral(R"(
+Exit codes:
+  0  done: the count or the time was reached, or Ctrl+C ended the run
+  2  the command line, or the settings file it names, cannot be used
+  3  the port cannot be opened
+  4  the unit did not echo the configuration exchange ("An error occured - Point B")
+  5  the link to the unit was lost during the run (the whole records so far are kept)
+  6  the unit gave no whole capture, more than --retries times in a row
+  7  the recording file cannot be made or added to (the whole records so far are kept)
+
+Examples:
+  tracory-capture --path digital --count 10
+  tracory-capture --port /dev/ttyUSB0 --speed 115200 --gain1 x2 --coupling1 DC --duration 60 -o run1.TRX
+  tracory-capture --settings-dir ~/tracory --port Com2 --progress
+)");
+}
+
+} // namespace tracory

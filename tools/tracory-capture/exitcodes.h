@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tracory {
+
+// What tracory-capture ends with; --help and the README list them, scripts
+// rely on them.
+enum ExitCode : int {
+    kExitDone = 0,               // the count or the time was reached, or Ctrl+C ended the run
+    kExitUsage = 2,              // the command line, or the settings file it names, cannot be used
+    kExitPortUnavailable = 3,    // the port cannot be opened
+    kExitConfigurationFailed = 4, // the unit did not echo the configuration exchange
+    kExitLinkLost = 5,           // the port failed under the run (a hang-up, an adapter pulled out)
+    kExitNoCapture = 6,          // the unit gave no whole capture, --retries times over
+    kExitRecordingFailed = 7,    // the recording cannot be made or added to (a full disk)
+};
+
+} // namespace tracory
