@@ -2,16 +2,9 @@
 
 #include "core/files/capturefile.h"
 #include "emulatorprocess.h"
-#include "windows/main/capturecontrol.h"
-#include "windows/main/maincontrols.h"
-#include "windows/main/tracorymain.h"
-#include "windowsupport.h"
 
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStandardPaths>
-#include <QTest>
 
 namespace tracory {
 
@@ -44,22 +37,21 @@ bool haveTool(const QString &program)
 
 QString recordFromEmulator(const CurrentFolder &folder, int path, int records)
 {
-    folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
     EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--no-pacing"});
     if (!emulator.isReady())
         return {};
-    AppHarness h;
-    if (h.load() != Tracory::LoadOutcome::Running)
+    const QString name = path == 2 ? QStringLiteral("D070707143007B.TRX") : QStringLiteral("S070707143005B.TRX");
+    QProcess capture;
+    capture.setWorkingDirectory(folder.path());
+    capture.start(QStringLiteral(TRACORY_CAPTURE_PATH),
+                  {"--port", "Com2", "--path", path == 2 ? "digital" : "scope", "--count", QString::number(records),
+                   "-o", name});
+    if (!capture.waitForFinished(60000) || capture.exitStatus() != QProcess::NormalExit || capture.exitCode() != 0) {
+        capture.kill();
+        capture.waitForFinished();
         return {};
-    h.app->main().controls().PathFunction[path]->setChecked(true);
-    CaptureControl &capture = h.app->capture();
-    capture.SaveMode_Click();
-    h.app->main().controls().StartIt->click();
-    const bool recorded = QTest::qWaitFor([&] { return capture.recording().recordCount() >= records; }, 20000);
-    h.app->main().controls().StartIt->click();
-    if (!recorded || !h.messenger.messages().empty())
-        return {};
-    return folder.file(recordingFileName(h.clock.now(), path));
+    }
+    return folder.file(name);
 }
 
 QByteArray samplesOf(const QByteArray &recording)

@@ -22,9 +22,9 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QStr
 // Whether the program is on the PATH.
 bool haveTool(const QString &program);
 
-// A recording made by the program itself from the emulated unit, in the
-// folder: Save Mode on, the path chosen (0 Scope, 2 Digital), at least
-// `records` capture cycles. Its path, or empty when the capture failed.
+// A recording of `records` captures from the emulated unit, made in the
+// folder by tracory-capture on the path chosen (0 Scope, 2 Digital). Its
+// path, or empty when the capture failed.
 QString recordFromEmulator(const CurrentFolder &folder, int path, int records);
 
 // The sample bytes of a recording's records, the CR LF left out.

@@ -45,15 +45,16 @@ protected:
 
 } // namespace
 
-// A recording of the logic lines from the emulated unit, out to a sigrok
-// session and to VCD, and read back by sigrok-cli: the same samples.
+// A recording of the logic lines that tracory-capture made from the emulated
+// unit, out to a sigrok session and to VCD, and read back by sigrok-cli: the
+// same samples.
 TEST_F(RoundTrip, DigitalReadsBackThroughSigrokBitForBit)
 {
     NEED_TOOL("sigrok-cli");
     const QString recording = recordFromEmulator(folder, 2, 4);
     ASSERT_FALSE(recording.isEmpty());
     const QByteArray samples = samplesOf(folder.read(QFileInfo(recording).fileName()));
-    ASSERT_GE(samples.size(), 4 * 4096);
+    ASSERT_EQ(samples.size(), 4 * 4096);
 
     QByteArray err;
     const QString session = exportTo(recording, QStringLiteral("lines.sr"));
