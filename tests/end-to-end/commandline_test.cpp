@@ -188,3 +188,37 @@ TEST(TracoryBinaryRuns, FromTheMenuInItsOwnFolderInTheHome)
     EXPECT_TRUE(QDir(home.path()).entryList(QStringList{QStringLiteral("Tracory*")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(launch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
+
+// A file where the own folder goes: the program says why it cannot start (on
+// standard error, and in a box that waits for the user) and touches nothing.
+TEST(TracoryBinaryRuns, FromTheMenuRefusesAFileInTheWayOfItsFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile inTheWay(home.filePath(QStringLiteral("Tracory")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("mine\n") == 5);
+    inTheWay.close();
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(QStringLiteral(TRACORY_BINARY),
+                  {QStringLiteral("--own-folder"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray error;
+    const QByteArray expected = "tracory: '" + inTheWay.fileName().toLocal8Bit() + "' is in the way";
+    const bool told = QTest::qWaitFor(
+        [&] {
+            error += process.readAllStandardError();
+            return error.contains(expected);
+        },
+        30000);
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(told) << error.toStdString();
+    ASSERT_TRUE(inTheWay.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inTheWay.readAll(), QByteArray("mine\n"));
+    EXPECT_EQ(QDir(home.path()).entryList(QStringList{QStringLiteral("Tracory*")}, QDir::AllEntries),
+              QStringList{QStringLiteral("Tracory")});
+}
