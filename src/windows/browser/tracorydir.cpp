@@ -7,6 +7,7 @@
 #include "core/files/textfile.h"
 #include "core/files/capturefile.h"
 #include "core/files/history.h"
+#include "core/files/ownfolder.h"
 #include "core/files/volumes.h"
 #include "ui/designsurface.h"
 #include "ui/drivelist.h"
@@ -370,9 +371,8 @@ void TracoryDir::Text1_DblClick()
 
 void TracoryDir::Notes_Click()
 {
-    const QString notes = QStringLiteral("TracoryNotesDIR.TXT");
-    const ErrorContextScope context(m_state, notes);
-    const QString path = QDir::current().filePath(notes);
+    const ErrorContextScope context(m_state, kNotesFileName);
+    const QString path = QDir::current().filePath(kNotesFileName);
     if (const MaybeFailure failure = probeReadable(path)) {
         report(*failure);
         return;

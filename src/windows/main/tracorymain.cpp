@@ -2,6 +2,7 @@
 
 #include "core/model/colours.h"
 #include "core/model/tracorymodel.h"
+#include "windows/main/displaycopy.h"
 #include "windows/main/mainlayout.h"
 #include "windows/main/loadedfilebinding.h"
 #include "windows/main/modelbinding.h"
@@ -57,6 +58,7 @@ TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
     bindMainControls(m_model, m_controls);
     bindLoadedFile(m_model, m_controls);
     forwardButtons();
+    new DisplayCopy(m_model, m_controls); // owned by the surface
 
     connect(&m_zoom, &SharedZoom::zoomChanged, surface, &DesignSurface::setZoom);
     resize(surface->size());
