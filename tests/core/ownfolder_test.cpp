@@ -99,14 +99,17 @@ TEST_P(OwnFolder, IsPreparedForTheStart)
         // As a package installs it: read-only for the user who copies it.
         ASSERT_TRUE(QFile::setPermissions(installedNotes(), QFileDevice::ReadOwner | QFileDevice::ReadOther));
     }
-    if (c.before == B::AFileInTheWay)
+    if (c.before == B::AFileInTheWay) {
         ASSERT_TRUE(write(folder, kSettings));
-    else if (c.before != B::Missing)
+    } else if (c.before != B::Missing) {
         ASSERT_TRUE(QDir().mkdir(folder));
-    if (c.before == B::WithSettings)
+    }
+    if (c.before == B::WithSettings) {
         ASSERT_TRUE(write(settings, kSettings));
-    if (c.before == B::WithUsersNotes)
+    }
+    if (c.before == B::WithUsersNotes) {
         ASSERT_TRUE(write(notes, kUsersNotes));
+    }
 
     const OwnFolderPreparation prepared = prepareOwnFolder(folder, c.installedNotes ? installedNotes() : QString());
 
@@ -117,10 +120,12 @@ TEST_P(OwnFolder, IsPreparedForTheStart)
         EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_TRUE(QFileInfo(notes).isWritable() || !QFileInfo::exists(notes));
     }
-    if (c.before == B::WithSettings)
+    if (c.before == B::WithSettings) {
         EXPECT_EQ(read(settings), kSettings);
-    if (c.before == B::AFileInTheWay)
+    }
+    if (c.before == B::AFileInTheWay) {
         EXPECT_EQ(read(folder), kSettings);
+    }
     // Nothing of the program's lands in the home folder itself.
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("Tracory")});
