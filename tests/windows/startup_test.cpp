@@ -4,6 +4,7 @@
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/history.h"
+#include "core/files/recordingmender.h"
 #include "core/drawing/spectrum.h"
 #include "core/unit/frontend.h"
 #include "windows/browser/tracorydir.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -444,6 +446,10 @@ TEST(Startup, ARecordingTornByACrashIsCutBackToWholeRecords)
     folder.write(QStringLiteral("S070707143005B.TRX"), QByteArray(4098 + 4096, 'x'));
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    // Mended once start-up has handed over to the event loop.
+    RecordingMender &mender = h.app->recordingMender();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mender.isDone(); }, 5000));
+    EXPECT_EQ(mender.mended(), QStringList{QStringLiteral("S070707143005B.TRX")});
     EXPECT_EQ(folder.read(QStringLiteral("S070707143005B.TRX")).size(), 4098);
     EXPECT_TRUE(h.messenger.events().empty());
 }
