@@ -156,8 +156,15 @@ TEST(Startup, StateAndFurnitureAfterStartup)
     }
     EXPECT_NEAR(ui.Line3->y1(), 129, 1e-9);
     EXPECT_NEAR(ui.Line2->x1(), 0, 1e-9);
+    // The digital ticks: a scale across the strips' drawing area, from its
+    // left edge to its right in thirteen equal steps.
+    const QRectF strip = ui.surface->twipsGeometry(ui.Picture4[0]);
+    const double axisLeft = strip.left() + PictureBox::kBorderTwips;
+    const double axisRight = strip.right() - PictureBox::kBorderTwips;
+    EXPECT_EQ(ui.Picture4[0]->innerTwipsSize().width(), axisRight - axisLeft);
     for (int k = 0; k <= 13; ++k) {
-        EXPECT_NEAR(ui.TimingDig[k]->twips().x1(), 1590 + 25.6 * k, 1e-9);
+        EXPECT_NEAR(ui.TimingDig[k]->twips().x1(), axisLeft + (axisRight - axisLeft) * k / 13, 1e-9);
+        EXPECT_EQ(ui.TimingDig[k]->twips().x2(), ui.TimingDig[k]->twips().x1());
         EXPECT_EQ(ui.TimingDig[k]->twips().y1(), 6960);
         EXPECT_EQ(ui.TimingDig[k]->twips().y2(), 7160);
         EXPECT_FALSE(ui.TimingDig[k]->isVisible());
