@@ -2,17 +2,30 @@
 
 #include "ui/twips.h"
 #include "ui/zoomaware.h"
+#include "ui/zoomstyle.h"
 
+#include <QCheckBox>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <cmath>
 
 namespace tracory {
 
-DesignSurface::DesignSurface(const QSizeF &designTwips, QWidget *parent)
-    : QWidget(parent), m_designTwips(designTwips)
+namespace {
+
+bool hasMark(const QWidget *control)
 {
+    return qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control);
+}
+
+} // namespace
+
+DesignSurface::DesignSurface(const QSizeF &designTwips, QWidget *parent)
+    : QWidget(parent), m_designTwips(designTwips), m_style(new ZoomStyle)
+{
+    m_style->setParent(this);
     setFont(fontAt(kDesignFontPoints));
     setFixedSize(twipsToPixels(QRectF(QPointF(), designTwips), m_zoom).size());
 }
@@ -35,6 +48,7 @@ void DesignSurface::setZoom(double zoom)
     if (zoom <= 0 || zoom == m_zoom)
         return;
     m_zoom = zoom;
+    m_style->setZoom(zoom);
     setFont(fontAt(kDesignFontPoints));
     setFixedSize(twipsToPixels(QRectF(QPointF(), m_designTwips), m_zoom).size());
     for (Placement &placement : m_placements)
@@ -47,6 +61,8 @@ void DesignSurface::place(QWidget *control, const QRectF &twips, double fontPoin
 {
     Placement &placement = m_placements[control];
     placement.control = control;
+    if (hasMark(control))
+        control->setStyle(m_style);
     placement.twips = twips;
     placement.fontPoints = fontPoints;
     apply(placement);
@@ -106,6 +122,8 @@ void DesignSurface::apply(Placement &placement)
         control->setFont(fontAt(placement.fontPoints));
     if (auto *aware = dynamic_cast<ZoomAware *>(control))
         aware->setTwipsSize(placement.twips.size(), m_zoom);
+    if (hasMark(control))
+        control->update(); // the mark's size came with the zoom
 }
 
 void DesignSurface::paintEvent(QPaintEvent *)

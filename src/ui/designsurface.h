@@ -11,8 +11,11 @@ namespace tracory {
 
 // The client area of a window as designed: a fixed size in twips, drawn at a
 // zoom. It places every control from its twips rectangle (relative to the
-// control's parent), scales fonts with the zoom, and paints the window's own
-// line controls beneath the controls.
+// control's parent), scales fonts and the marks of check boxes and option
+// buttons with the zoom, and paints the window's own line controls beneath
+// the controls.
+class ZoomStyle;
+
 class DesignSurface : public QWidget, public LineSurface
 {
     Q_OBJECT
@@ -58,6 +61,7 @@ private:
 
     QSizeF m_designTwips;
     double m_zoom = 1.0;
+    ZoomStyle *m_style = nullptr;
     QHash<const QWidget *, Placement> m_placements;
 };
 
