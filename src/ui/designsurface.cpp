@@ -5,6 +5,7 @@
 #include "ui/zoomstyle.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
@@ -14,6 +15,11 @@
 namespace tracory {
 
 namespace {
+
+// How far a caption's type may be narrowed to fit its box, and how far a
+// narrowed caption keeps from each edge of the box at zoom 1.
+constexpr int kNarrowestStretch = 70;
+constexpr double kEdgeClearPixels = 2;
 
 bool hasMark(const QWidget *control)
 {
@@ -124,6 +130,32 @@ void DesignSurface::apply(Placement &placement)
         aware->setTwipsSize(placement.twips.size(), m_zoom);
     if (hasMark(control))
         control->update(); // the mark's size came with the zoom
+    fitCaption(placement);
+}
+
+void DesignSurface::fitCaption(Placement &placement)
+{
+    auto *label = qobject_cast<QLabel *>(placement.control.data());
+    if (!label || label->wordWrap() || label->text().isEmpty())
+        return;
+    // The sizes of type come in whole pixels, so at some zooms a caption
+    // that fits its box in the design runs a few pixels past it. Narrowed,
+    // it keeps clear of the box's edges too, where a frame may be drawn.
+    QFont font = placement.fontPoints > 0 ? fontAt(placement.fontPoints) : QWidget::font();
+    const int room = label->contentsRect().width();
+    const auto width = [label](const QFont &f) { return QFontMetrics(f).horizontalAdvance(label->text()); };
+    bool narrowed = false;
+    if (width(font) > room) {
+        const int clear = room - int(std::lround(2 * kEdgeClearPixels * m_zoom));
+        while (font.stretch() > kNarrowestStretch && width(font) > clear)
+            font.setStretch(font.stretch() - 1);
+        narrowed = true;
+    }
+    if (narrowed)
+        label->setFont(font);
+    else if (placement.narrowed)
+        label->setFont(placement.fontPoints > 0 ? font : QFont()); // the window's type again
+    placement.narrowed = narrowed;
 }
 
 void DesignSurface::paintEvent(QPaintEvent *)

@@ -12,8 +12,9 @@ namespace tracory {
 // The client area of a window as designed: a fixed size in twips, drawn at a
 // zoom. It places every control from its twips rectangle (relative to the
 // control's parent), scales fonts and the marks of check boxes and option
-// buttons with the zoom, and paints the window's own line controls beneath
-// the controls.
+// buttons with the zoom, narrows the type of a one-line label just enough
+// that its caption fits its box, and paints the window's own line controls
+// beneath the controls.
 class ZoomStyle;
 
 class DesignSurface : public QWidget, public LineSurface
@@ -55,8 +56,10 @@ private:
         QPointer<QWidget> control;
         QRectF twips;
         double fontPoints = 0;
+        bool narrowed = false; // its font is the design's, narrowed to fit
     };
     void apply(Placement &placement);
+    void fitCaption(Placement &placement);
     QFont fontAt(double points) const;
 
     QSizeF m_designTwips;

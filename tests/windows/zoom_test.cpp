@@ -105,3 +105,26 @@ TEST_F(Zoom, EveryControlAndEveryMarkFollowsTheZoom)
                                   "TracoryToolBox/Label2_0", "TracoryToolBox/OK", "TracoryToolBox/Ok2"})
         EXPECT_EQ(one.count(QString::fromLatin1(indicator)), 1u) << indicator;
 }
+
+// A one-line caption fits its box at every zoom, the browser's hints at
+// zoom 1 among them, whose type comes out a pixel larger than the box was
+// measured for.
+TEST_F(Zoom, EveryOneLineCaptionFitsItsBox)
+{
+    for (double zoom : {1.0, 1.25, 1.612, 2.0}) {
+        zoomTo(zoom);
+        for (QWidget *window : windows()) {
+            for (const QLabel *label : window->findChildren<QLabel *>()) {
+                if (label->wordWrap() || label->text().isEmpty())
+                    continue;
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << "zoom " << zoom << ": " << label->objectName().toStdString() << " \""
+                    << label->text().toStdString() << "\"";
+            }
+        }
+    }
+    zoomTo(1);
+    const TracoryDir &dir = *h.app->dir();
+    for (const QLabel *hint : {dir.Label13, dir.Label12})
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width() - 4);
+}
