@@ -153,8 +153,8 @@ void DesignSurface::fitCaption(Placement &placement)
     }
     if (narrowed)
         label->setFont(font);
-    else if (placement.narrowed)
-        label->setFont(placement.fontPoints > 0 ? font : QFont()); // the window's type again
+    else if (placement.narrowed && placement.fontPoints <= 0)
+        label->setFont(QFont()); // the window's type again
     placement.narrowed = narrowed;
 }
 

@@ -80,7 +80,8 @@ FolderNames readNames(const QString &folder)
 #endif
 
 // The name's lower case, as QString::toLower gives it, at the end of keys;
-// a name of plain letters and digits is lowered in place.
+// a name wholly in ASCII, as recordings are named, is lowered character by
+// character without a string of its own.
 void appendLowerCase(QString &keys, const QString &name)
 {
     for (const QChar c : name) {
