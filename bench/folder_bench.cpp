@@ -28,7 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -49,10 +49,14 @@ long residentKiB()
     return -1;
 }
 
-// Until everything the step posted (layout, paint) has been handled.
+// Until the window is on the screen and everything the step posted (layout,
+// paint) has been handled. One pass of the event loop at a time, as the
+// program's own loop runs: a wait that hands the loop a time span would keep
+// it busy with whatever else is due for that long.
 void settle(QWidget &window)
 {
-    (void)QTest::qWaitForWindowExposed(&window);
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QApplication::processEvents();
     QApplication::processEvents();
     window.repaint();
     QApplication::processEvents();

@@ -9,14 +9,16 @@ namespace tracory {
 
 namespace {
 
-// How long one turn may mend before the event loop has its turn again.
+// How long one turn may mend before the event loop has its turn again, and
+// how long the first turn waits: by then the window that start-up made is on
+// the screen, and its first painting has not waited on a turn.
 constexpr qint64 kTurnNanoseconds = 2'000'000;
+constexpr int kFirstTurnMilliseconds = 250;
 
 } // namespace
 
 RecordingMender::RecordingMender(QObject *parent) : QObject(parent)
 {
-    m_turn.setInterval(0);
     connect(&m_turn, &QTimer::timeout, this, &RecordingMender::mendSome);
 }
 
@@ -26,11 +28,12 @@ void RecordingMender::start(const QString &folder)
 {
     m_mended.clear();
     m_entries = std::make_unique<QDirIterator>(folder, QDir::Files);
-    m_turn.start();
+    m_turn.start(kFirstTurnMilliseconds);
 }
 
 void RecordingMender::mendSome()
 {
+    m_turn.setInterval(0);
     QElapsedTimer turn;
     turn.start();
     while (m_entries->hasNext()) {

@@ -21,7 +21,7 @@ public:
     explicit RecordingMender(QObject *parent = nullptr);
     ~RecordingMender() override;
 
-    // Begins with the folder's first entries on the next turn of the event
+    // Begins with the folder's first entries a moment later, from the event
     // loop; a mending under way is given up.
     void start(const QString &folder);
     bool isDone() const { return !m_entries; }
