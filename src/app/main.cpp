@@ -1,11 +1,13 @@
 #include "app/tracory.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/clock.h"
+#include "core/files/ownfolder.h"
 #include "core/options/commandline.h"
 #include "ui/messenger.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -26,6 +28,27 @@ void print(std::FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// The folder the program's own file lies in, before an application object
+// could tell: the installed data is found from there.
+QString programFolder(const char *argv0)
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return QFileInfo(self.canonicalFilePath()).absolutePath();
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
+// Started from the menu there is no terminal to read standard error: the
+// reason is shown in a box as well.
+int refuseOwnFolder(int argc, char *argv[], const QString &problem)
+{
+    print(stderr, QStringLiteral("tracory: ") + problem + QStringLiteral(".\n"));
+    QApplication application(argc, argv);
+    DialogMessenger messenger;
+    messenger.showMessage(MessageIcon::Critical, QStringLiteral("Tracory cannot start: ") + problem + QLatin1Char('.'));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -37,6 +60,14 @@ int main(int argc, char *argv[])
         print(stdout, line.output);
         print(stderr, line.error);
         return line.exitCode;
+    }
+    if (line.start->ownFolder) {
+        const OwnFolderPreparation prepared = prepareOwnFolder(
+            line.start->workDir, findInstalledNotes(programFolder(argv[0]), QStringLiteral(TRACORY_DATA_FROM_BIN)));
+        if (prepared.problem)
+            return refuseOwnFolder(argc, argv, *prepared.problem);
+        if (prepared.warning)
+            print(stderr, QStringLiteral("tracory: ") + *prepared.warning + QStringLiteral(".\n"));
     }
     // Every file of the program is found in, and written to, the current folder.
     if (!QDir::setCurrent(line.start->workDir)) {

@@ -8,6 +8,7 @@
 #include "windows/main/tracorymain.h"
 #include "core/files/capturefile.h"
 #include "core/files/history.h"
+#include "core/files/recordingmender.h"
 #include "windows/browser/tracorydir.h"
 #include "windows/main/capturecontrol.h"
 #include "windows/toolbox/tracorytoolbox.h"
@@ -88,8 +89,10 @@ Tracory::LoadOutcome Startup::run()
             return Tracory::LoadOutcome::Ended;
     }
     // A crash while recording may have torn the last record of a recording
-    // here: it is no capture, and cut off it leaves the file whole.
-    mendTornRecordings(QDir::currentPath());
+    // here: it is no capture, and cut off it leaves the file whole. Done from
+    // the event loop, so that start-up does not wait on a folder of many
+    // recordings.
+    m_app.recordingMender().start(QDir::currentPath());
     if (m_settingsNotice)
         m_app.messenger().showMessage(MessageIcon::Exclamation, *m_settingsNotice);
     welcome();

@@ -3,6 +3,7 @@
 #include "core/model/appstate.h"
 #include "core/failures/failure.h"
 #include "core/files/openfiles.h"
+#include "core/files/recordingmender.h"
 #include "core/model/tracorymodel.h"
 #include "core/unit/halvoserial.h"
 #include "app/windowfactory.h"
@@ -79,6 +80,8 @@ public:
     HalvoSerial &serial() { return *m_serial; }
     // The main line as the tool box reaches it.
     UnitLink &unitLink() { return *m_unitLink; }
+    // Mends recordings torn by a crash once start-up has finished.
+    RecordingMender &recordingMender() { return m_recordingMender; }
 
     // Loads the secondary windows; false when one cannot be loaded.
     bool loadToolBox();
@@ -118,6 +121,7 @@ private:
     TracoryModel m_model;
     AppState &m_state = m_model.state(); // the variables, for the code not yet moved to the model
     OpenFiles m_openFiles;
+    RecordingMender m_recordingMender;
     SharedZoom m_zoom;
     std::unique_ptr<TracoryMain> m_main;
     std::unique_ptr<TracoryShowError> m_showError;

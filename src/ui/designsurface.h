@@ -11,8 +11,12 @@ namespace tracory {
 
 // The client area of a window as designed: a fixed size in twips, drawn at a
 // zoom. It places every control from its twips rectangle (relative to the
-// control's parent), scales fonts with the zoom, and paints the window's own
-// line controls beneath the controls.
+// control's parent), scales fonts and the marks of check boxes and option
+// buttons with the zoom, narrows the type of a one-line label just enough
+// that its caption fits its box, and paints the window's own line controls
+// beneath the controls.
+class ZoomStyle;
+
 class DesignSurface : public QWidget, public LineSurface
 {
     Q_OBJECT
@@ -52,12 +56,15 @@ private:
         QPointer<QWidget> control;
         QRectF twips;
         double fontPoints = 0;
+        bool narrowed = false; // its font is the design's, narrowed to fit
     };
     void apply(Placement &placement);
+    void fitCaption(Placement &placement);
     QFont fontAt(double points) const;
 
     QSizeF m_designTwips;
     double m_zoom = 1.0;
+    ZoomStyle *m_style = nullptr;
     QHash<const QWidget *, Placement> m_placements;
 };
 

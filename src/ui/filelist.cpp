@@ -1,30 +1,37 @@
 #include "ui/filelist.h"
 
+#include "core/files/foldernames.h"
 #include "core/files/namepattern.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringListModel>
 
 namespace tracory {
 
 FileList::FileList(Qt::CaseSensitivity nameCase, QWidget *parent)
-    : QListWidget(parent), m_nameCase(nameCase), m_folder(QDir::currentPath())
+    : QListView(parent), m_nameCase(nameCase), m_folder(QDir::currentPath()), m_names(new QStringListModel(this))
 {
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Q_EMIT fileClicked(item->text()); });
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { Q_EMIT fileDoubleClicked(item->text()); });
+    setModel(m_names);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex &index) { Q_EMIT fileClicked(index.data().toString()); });
+    connect(this, &QListView::doubleClicked, this,
+            [this](const QModelIndex &index) { Q_EMIT fileDoubleClicked(index.data().toString()); });
 }
 
-MaybeFailure FileList::setFolder(const QString &folder)
+MaybeFailure FileList::setFolder(const QString &folder, const std::optional<FilesOfFolder> &justRead)
 {
     // A refused pattern was reported when it was set; in a new folder the
     // list just stays empty until the pattern changes.
-    return read(folder, m_pattern).folderFailure;
+    return take(folder, m_pattern, justRead).folderFailure;
 }
 
-MaybeFailure FileList::setPattern(const QString &pattern)
+MaybeFailure FileList::setPattern(const QString &pattern, const std::optional<FilesOfFolder> &justRead)
 {
-    const ReadOutcome outcome = read(m_folder, pattern);
+    const ReadOutcome outcome = take(m_folder, pattern, justRead);
     if (outcome.folderFailure)
         return outcome.folderFailure;
     if (outcome.patternRefused)
@@ -34,28 +41,34 @@ MaybeFailure FileList::setPattern(const QString &pattern)
 
 MaybeFailure FileList::refresh()
 {
-    return setPattern(m_pattern);
+    return setPattern(m_pattern, std::nullopt);
 }
 
 QStringList FileList::fileNames() const
 {
-    QStringList names;
-    for (int i = 0; i < count(); ++i)
-        names.append(item(i)->text());
-    return names;
+    return m_names->stringList();
 }
 
-FileList::ReadOutcome FileList::read(const QString &folder, const QString &pattern)
+QModelIndex FileList::indexOf(const QString &name) const
 {
-    clear();
+    const qsizetype row = m_names->stringList().indexOf(name);
+    return row < 0 ? QModelIndex() : m_names->index(int(row));
+}
+
+FileList::ReadOutcome FileList::take(const QString &folder, const QString &pattern,
+                                     const std::optional<FilesOfFolder> &justRead)
+{
+    // What was listed is gone at once, shown or not: the list never shows
+    // the files of a folder or pattern no longer in force.
+    m_names->setStringList({});
+    m_unread = false;
     ReadOutcome outcome;
     const QFileInfo place(folder);
-    const QDir dir(folder);
     if (!place.exists() || !place.isDir()) {
         outcome.folderFailure = failureOf(FailureNumber::kPathNotFound);
         return outcome;
     }
-    if (!dir.isReadable()) {
+    if (!QDir(folder).isReadable()) {
         outcome.folderFailure = failureOf(FailureNumber::kPermissionDenied);
         return outcome;
     }
@@ -66,19 +79,46 @@ FileList::ReadOutcome FileList::read(const QString &folder, const QString &patte
         outcome.patternRefused = true;
         return outcome;
     }
+    m_wildcards = *wildcards;
+    m_unread = true;
+    if (isVisible())
+        list(justRead);
+    return outcome;
+}
 
+void FileList::list(const std::optional<FilesOfFolder> &justRead)
+{
+    m_unread = false;
     // Only the names of this one folder are ever matched, so no pattern can
     // take the list anywhere else.
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names) {
-        for (const QString &wildcard : *wildcards) {
+    QStringList names;
+    const bool taken = justRead && justRead->folder == m_folder;
+    const QStringList files = taken ? justRead->files : readFolderNames(m_folder).files;
+    for (const QString &name : files) {
+        for (const QString &wildcard : std::as_const(m_wildcards)) {
             if (matchesWildcard(name, wildcard, m_nameCase)) {
-                addItem(name);
+                names.append(name);
                 break;
             }
         }
     }
-    return outcome;
+    sortByName(names);
+    m_names->setStringList(names);
+}
+
+void FileList::listIfUnread()
+{
+    if (m_unread && isVisible())
+        list();
+}
+
+void FileList::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
+    // Read once the showing is done rather than here: whoever shows the list
+    // often sets its pattern next, and that reads it anyway.
+    if (m_unread)
+        QMetaObject::invokeMethod(this, &FileList::listIfUnread, Qt::QueuedConnection);
 }
 
 } // namespace tracory

@@ -1,5 +1,7 @@
 #include "ui/folderlist.h"
 
+#include "core/files/foldernames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,7 +13,7 @@ constexpr int kPathRole = Qt::UserRole;
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent), m_path(QDir::currentPath())
 {
-    refresh();
+    setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (const MaybeFailure failure = setPath(item->data(kPathRole).toString()))
             Q_EMIT moveFailed(*failure);
@@ -40,7 +42,30 @@ MaybeFailure FolderList::setPath(const QString &path)
 
 void FolderList::refresh()
 {
+    // What was listed is gone at once, shown or not: the list never shows
+    // the folders of a place no longer in force.
     clear();
+    m_unread = true;
+    if (isVisible())
+        list();
+}
+
+void FolderList::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    if (m_unread)
+        list();
+}
+
+void FolderList::list()
+{
+    m_unread = false;
+    FolderNames names = readFolderNames(m_path);
+    if (!m_filesReadThisTurn) {
+        QMetaObject::invokeMethod(
+            this, [this] { m_filesReadThisTurn.reset(); }, Qt::QueuedConnection);
+    }
+    m_filesReadThisTurn = FilesOfFolder{m_path, std::move(names.files)};
     // The chain of parents from the root down to the folder itself.
     QStringList chain;
     for (QDir dir(m_path);; ) {
@@ -57,8 +82,8 @@ void FolderList::refresh()
     }
     setCurrentRow(int(chain.size()) - 1);
     const QDir here(m_path);
-    const QStringList children = here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &child : children) {
+    sortByName(names.folders);
+    for (const QString &child : std::as_const(names.folders)) {
         auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + child, this);
         item->setData(kPathRole, here.absoluteFilePath(child));
     }

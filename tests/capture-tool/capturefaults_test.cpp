@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ForceWithoutOutput", {"--force"}, "--force replaces an --output file"},
         UsageCase{"NoSettingsFolder", {"--settings-dir", "/no/such/folder"},
                   "the settings folder /no/such/folder does not exist"},
-        UsageCase{"OutputExists", {"-o", "taken.TRX"}, "taken.TRX exists; --force replaces it"}),
+        UsageCase{"OutputExists", {"-o", "taken.TRX"}, "taken.TRX exists; --force replaces it"},
+        UsageCase{"UnknownFormat", {"--format", "xls"}, "--format takes csv, vcd, sr, wav or trx, not 'xls'"},
+        UsageCase{"NoFormatByThatExtension", {"-o", "run.txt"}, "run.txt is no recording (.TRX) and names no format"},
+        UsageCase{"APicture", {"-o", "trace.png"}, "pictures are drawn by tracory-export from a recording"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 
 // --force replaces an existing output, once the unit has answered.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // What a settings file of the defaults sends: AC, no attenuator, gain 128, bias 63.
@@ -59,6 +61,49 @@ TEST(CaptureTool, ScopeCaptureOnADevicePathIntoANamedFile)
     const std::vector<QByteArray> records = recordsOf(recording);
     for (std::uint64_t i = 0; i < 2; ++i)
         EXPECT_EQ(records[i], expectedRecord(unitSettings(0, kDefaultPots, 0), i)) << i;
+}
+
+// With --format, or an output of another extension, the captures go straight into that format
+// as tracory-export writes it, from a recording that is gone once the file is written: the
+// folder holds the output alone.
+TEST(CaptureTool, CapturesGoStraightIntoAnExportFormat)
+{
+    const struct
+    {
+        const char *name;
+        QStringList options;
+        QString output; // a regular expression for the file's name
+        std::function<void(const QByteArray &)> check;
+    } cases[] = {
+        {"CSV by the extension", {"-o", "run.csv"}, QStringLiteral("^run\\.csv$"),
+         [](const QByteArray &csv) {
+             const QList<QByteArray> rows = csv.trimmed().split('\n');
+             ASSERT_EQ(rows.size(), 1 + 2 * 2048);
+             EXPECT_TRUE(rows[0].startsWith("record,sample,time_s,ch1,ch2"));
+             EXPECT_TRUE(rows.last().startsWith("2,2048,"));
+         }},
+        {"WAV by --format", {"--format", "wav", "-o", "run.wav"}, QStringLiteral("^run\\.wav$"),
+         [](const QByteArray &wav) {
+             EXPECT_TRUE(wav.startsWith("RIFF"));
+             EXPECT_EQ(wav.size(), 44 + 2 * 4096);
+         }},
+        {"VCD under the program's name", {"--path", "digital", "--format", "vcd"},
+         QStringLiteral("^D\\d{12}B\\.vcd$"), [](const QByteArray &vcd) { EXPECT_TRUE(vcd.contains("$enddefinitions")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitFolder folder;
+        ASSERT_TRUE(folder.startUnit());
+        const ToolRun run = runTool(folder.path(), QStringList{"--count", "2"} + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList outputs = left.filter(QRegularExpression(c.output));
+        ASSERT_EQ(outputs.size(), 1) << left.join(' ').toStdString();
+        EXPECT_EQ(folder.recordings(), QStringList{});
+        EXPECT_TRUE(left.filter(QStringLiteral(".tracory-capture")).isEmpty()) << left.join(' ').toStdString();
+        EXPECT_EQ(run.out.trimmed(), folder.file(outputs[0]));
+        c.check(folder.read(outputs[0]));
+    }
 }
 
 // The front-end settings reach the unit: from the settings file of the folder, from the

@@ -1,7 +1,10 @@
 #include "coresupport.h"
 #include "core/files/capturefile.h"
+#include "core/files/recordingmender.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <optional>
@@ -252,36 +255,86 @@ TEST(RecordingFile, RefusesAppendsThatWouldNotBeOneWholeRecord)
     EXPECT_EQ(folder.read(QStringLiteral("r.TRX")), patternBytes(kCaptureBytes, 0) + "\r\n");
 }
 
-// A kill inside a record's write tears the file at a page edge; the
-// recordings of the folder are cut back to their whole records, and files
-// the program did not name are left alone.
-TEST(RecordingFile, TornRecordingsOfTheFolderAreCutBackToWholeRecords)
+namespace {
+
+// Recordings torn at a page edge by a kill inside a record's write, whole
+// ones, and files the program did not name; with what each holds once mended.
+struct TornCase
 {
-    CurrentFolder folder;
+    const char *name;
+    QByteArray bytes;
+    qint64 after;
+};
+
+std::vector<TornCase> tornCases()
+{
     const QByteArray record = QByteArray(kCaptureBytes, '\x55') + "\r\n";
-    const struct
-    {
-        const char *name;
-        QByteArray bytes;
-        qint64 after;
-    } cases[] = {
+    return {
         {"S070707143005B.TRX", record + record + record.left(4096), 2 * kRecordBytes},
         {"D121224235959B.TRX", record.left(100), 0},
         {"S070707143006B.TRX", record + record, 2 * kRecordBytes},
         {"mine.TRX", record + record.left(4096), kRecordBytes + 4096},
         {"s070707143005b.trx", record.left(10), 10},
     };
-    for (const auto &c : cases)
-        folder.write(QString::fromLatin1(c.name), c.bytes);
+}
 
-    EXPECT_EQ(mendTornRecordings(folder.path()),
-              (QStringList{QStringLiteral("D121224235959B.TRX"), QStringLiteral("S070707143005B.TRX")}));
+const QStringList kTornNames{QStringLiteral("D121224235959B.TRX"), QStringLiteral("S070707143005B.TRX")};
+
+void expectMended(CurrentFolder &folder, const std::vector<TornCase> &cases)
+{
     for (const auto &c : cases) {
         const QByteArray after = folder.read(QString::fromLatin1(c.name));
         EXPECT_EQ(after.size(), c.after) << c.name;
         EXPECT_EQ(after, c.bytes.left(c.after)) << c.name;
     }
+}
+
+} // namespace
+
+// The recordings of the folder are cut back to their whole records, and
+// files the program did not name are left alone.
+TEST(RecordingFile, TornRecordingsOfTheFolderAreCutBackToWholeRecords)
+{
+    CurrentFolder folder;
+    const std::vector<TornCase> cases = tornCases();
+    for (const auto &c : cases)
+        folder.write(QString::fromLatin1(c.name), c.bytes);
+
+    EXPECT_EQ(mendTornRecordings(folder.path()), kTornNames);
+    expectMended(folder, cases);
     EXPECT_TRUE(mendTornRecordings(folder.path()).isEmpty());
+}
+
+// The same mending from the event loop, among many other files: nothing is
+// touched before the loop runs, and the end is signalled once.
+TEST(RecordingFile, TheMenderCutsTheSameRecordingsFromTheEventLoop)
+{
+    CurrentFolder folder;
+    const std::vector<TornCase> cases = tornCases();
+    for (const auto &c : cases)
+        folder.write(QString::fromLatin1(c.name), c.bytes);
+    for (int i = 0; i < 1000; ++i)
+        folder.write(QStringLiteral("S0707071%1B.TRX").arg(i, 5, 10, QLatin1Char('0')), QByteArray());
+
+    RecordingMender mender;
+    std::vector<QStringList> finished;
+    QObject::connect(&mender, &RecordingMender::finished, [&](const QStringList &names) { finished.push_back(names); });
+    mender.start(folder.path());
+    EXPECT_FALSE(mender.isDone());
+    EXPECT_EQ(folder.read(QString::fromLatin1(cases[0].name)), cases[0].bytes);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!mender.isDone() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(mender.isDone());
+    EXPECT_EQ(mender.mended(), kTornNames);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0], kTornNames);
+    expectMended(folder, cases);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(finished.size(), 1u);
 }
 
 TEST(RecordingFile, OpenFailsWhereNoFileCanBeMadeAndTheCheckSaysSoBeforehand)

@@ -13,7 +13,7 @@ using namespace tracory;
 namespace {
 
 // "@" in the tables stands for the folder the program is started in, where
-// relative paths are taken from.
+// relative paths are taken from; the home folder is "@/home".
 QString expand(QString text, const QString &launch)
 {
     return text.replace(QLatin1Char('@'), launch);
@@ -26,6 +26,7 @@ struct StartCase
     QStringList arguments; // after the program's name
     QString workDir;
     PortDevices ports;
+    bool ownFolder = false; // the folder is to be made as the program's own
 };
 
 const StartCase kStartCases[] = {
@@ -37,6 +38,9 @@ const StartCase kStartCases[] = {
      {{2, "@/pts/7"}}},
     {"BothPortsAndTheWorkDir", {"--com2", "/dev/pts/3", "--workdir", "sub", "--com1", "../x/../COM9"}, "@/sub",
      {{1, "@/../COM9"}, {2, "/dev/pts/3"}}},
+    {"OwnFolderIsOneInTheHomeFolder", {"--own-folder"}, "@/home/Tracory", {}, true},
+    {"OwnFolderBesidePortsAndQtsOptions", {"-platform", "offscreen", "--own-folder", "--com2", "pts/2"},
+     "@/home/Tracory", {{2, "@/pts/2"}}, true},
     {"QtsOwnOptionsArePassedOver",
      {"-platform", "offscreen", "--com2", "/dev/pts/4", "-style=fusion", "-reverse", "-geometry", "800x600+0+0"},
      "@", {{2, "/dev/pts/4"}}},
@@ -67,6 +71,9 @@ const EndCase kEndCases[] = {
      "tracory: the folder 'afile' (--workdir) is not a folder." + kTry},
     {"WorkDirEmpty", {"--workdir="}, 2, {}, "tracory: --workdir needs a folder." + kTry},
     {"Com1Empty", {"--com1", ""}, 2, {}, "tracory: --com1 needs a device." + kTry},
+    {"OwnFolderAndWorkDir", {"--own-folder", "--workdir", "sub"}, 2, {},
+     "tracory: --workdir and --own-folder name two folders; give one." + kTry},
+    {"OwnFolderTakesNoValue", {"--own-folder=sub"}, 2, {}, "tracory: Unexpected value after '--own-folder'." + kTry},
     {"AnArgumentThatIsNoOption", {"COM2"}, 2, {}, "tracory: unexpected argument 'COM2'." + kTry},
 };
 
@@ -87,7 +94,7 @@ protected:
         QStringList line{QStringLiteral("/usr/local/bin/tracory")};
         for (const QString &argument : arguments)
             line << expand(argument, here());
-        return parseCommandLine(line, here());
+        return parseCommandLine(line, here(), here() + QStringLiteral("/home"));
     }
     QString here() const { return QDir::cleanPath(launch.path()); }
 
@@ -120,6 +127,9 @@ TEST_P(CommandLineStarts, WithTheFolderAndThePortsGiven)
     for (auto port = c.ports.begin(); port != c.ports.end(); ++port)
         ports.insert(port.key(), QDir::cleanPath(expand(port.value(), here())));
     EXPECT_EQ(line.start->ports, ports);
+    EXPECT_EQ(line.start->ownFolder, c.ownFolder);
+    // Never the home folder itself.
+    EXPECT_NE(line.start->workDir, here() + QStringLiteral("/home"));
     EXPECT_TRUE(line.output.isEmpty());
     EXPECT_TRUE(line.error.isEmpty());
 }
@@ -145,7 +155,8 @@ TEST(CommandLineHelp, StartsWithTheUsageAndListsNoQtOption)
 {
     const CommandLine line = parseCommandLine({QStringLiteral("tracory"), QStringLiteral("--help")}, QDir::tempPath());
     EXPECT_TRUE(line.output.startsWith(QStringLiteral("Usage: tracory [options]\n"))) << line.output.toStdString();
-    for (const char *option : {"--help", "--version", "--workdir <DIR>", "--com1 <DEVICE>", "--com2 <DEVICE>"})
+    for (const char *option :
+         {"--help", "--version", "--workdir <DIR>", "--own-folder", "--com1 <DEVICE>", "--com2 <DEVICE>"})
         EXPECT_TRUE(line.output.contains(QLatin1String(option))) << option;
     // Qt's options are passed over, not offered as the program's own.
     EXPECT_FALSE(line.output.contains(QStringLiteral("--platform"))) << line.output.toStdString();

@@ -191,3 +191,16 @@ TEST(DigitalTrace, ScaleFollowsTheGridTiming)
         EXPECT_EQ(picture.strips[0].back().x2(), scale - 1) << "PicRate " << picRate;
     }
 }
+
+// The ticks under the strips step evenly from the start of the time axis to
+// its end, whatever the axis: tick k marks k thirteenths of the window.
+TEST(DigitalTrace, TheTicksAreATimeScaleOfTheWholeAxis)
+{
+    const std::pair<double, double> axes[] = {{230, 11204}, {0, 13}, {-50, 260}};
+    for (const auto &[left, width] : axes) {
+        EXPECT_EQ(digitalTickX(0, left, width), left);
+        EXPECT_DOUBLE_EQ(digitalTickX(kDigitalTicks - 1, left, width), left + width);
+        for (int k = 1; k < kDigitalTicks; ++k)
+            EXPECT_NEAR(digitalTickX(k, left, width) - digitalTickX(k - 1, left, width), width / 13, 1e-9) << k;
+    }
+}

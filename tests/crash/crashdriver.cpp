@@ -301,6 +301,13 @@ Fault restartFault(const QString &folder)
         Tracory tracory({messenger, clock, &volumes, nullptr, nullptr, nullptr, {}});
         if (tracory.load() == Tracory::LoadOutcome::Ended)
             fault = QStringLiteral("start-up ended");
+        // The torn recordings are mended from the event loop after start-up.
+        QElapsedTimer mending;
+        mending.start();
+        while (!tracory.recordingMender().isDone() && mending.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        if (!tracory.recordingMender().isDone())
+            fault = fault.value_or(QStringLiteral("the recordings were not mended within 10 s"));
         else if (readFile(settingsPath) != before)
             fault = QStringLiteral("start-up rewrote the settings file");
         if (!messenger.messages().empty())

@@ -149,3 +149,76 @@ TEST(CommandLinePorts, ANamedDeviceIsCapturedFromWithoutALinkInTheFolder)
         }
     }
 }
+
+// As the desktop's menu starts it, the built program works in a folder of its
+// own in the home folder, made at the first start with the notes of the data
+// folders copied in; nothing of it lands in the home folder itself.
+TEST(TracoryBinaryRuns, FromTheMenuInItsOwnFolderInTheHome)
+{
+    QTemporaryDir home;
+    QTemporaryDir data;
+    QTemporaryDir launch;
+    ASSERT_TRUE(home.isValid() && data.isValid() && launch.isValid());
+    ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("tracory"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRACORY_NOTES_FILE), data.filePath(QStringLiteral("tracory/TracoryNotesDIR.TXT"))));
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), data.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(launch.path());
+    process.start(QStringLiteral(TRACORY_BINARY),
+                  {QStringLiteral("--own-folder"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    ASSERT_TRUE(process.waitForStarted());
+    const QDir own(home.filePath(QStringLiteral("Tracory")));
+    const bool started =
+        QTest::qWaitFor([&] { return QFile::exists(own.filePath(QStringLiteral("TracoryHistory.txt"))); }, 30000);
+    const bool running = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished();
+    ASSERT_TRUE(started) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(running);
+    for (const char *name : {"TracoryClear.txt", "TracorySettings.txt", "TracoryNotesDIR.TXT"})
+        EXPECT_TRUE(own.exists(QLatin1String(name))) << name;
+    QFile copied(own.filePath(QStringLiteral("TracoryNotesDIR.TXT")));
+    QFile shipped(QStringLiteral(TRACORY_NOTES_FILE));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), shipped.readAll());
+    EXPECT_TRUE(QDir(home.path()).entryList(QStringList{QStringLiteral("Tracory*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(launch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// A file where the own folder goes: the program says why it cannot start (on
+// standard error, and in a box that waits for the user) and touches nothing.
+TEST(TracoryBinaryRuns, FromTheMenuRefusesAFileInTheWayOfItsFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile inTheWay(home.filePath(QStringLiteral("Tracory")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("mine\n") == 5);
+    inTheWay.close();
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home.path());
+    process.start(QStringLiteral(TRACORY_BINARY),
+                  {QStringLiteral("--own-folder"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray error;
+    const QByteArray expected = "tracory: '" + inTheWay.fileName().toLocal8Bit() + "' is in the way";
+    const bool told = QTest::qWaitFor(
+        [&] {
+            error += process.readAllStandardError();
+            return error.contains(expected);
+        },
+        30000);
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(told) << error.toStdString();
+    ASSERT_TRUE(inTheWay.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inTheWay.readAll(), QByteArray("mine\n"));
+    EXPECT_EQ(QDir(home.path()).entryList(QStringList{QStringLiteral("Tracory*")}, QDir::AllEntries),
+              QStringList{QStringLiteral("Tracory")});
+}

@@ -1,4 +1,5 @@
 #include "windows/main/tracorymain.h"
+#include "digitalticks.h"
 #include "emulatorprocess.h"
 #include "windows/main/capturecontrol.h"
 #include "windowsupport.h"
@@ -93,6 +94,8 @@ QImage livePath(int path, const char *file, int wantedBytes)
     shot = grabScreen(main);
     main.controls().StartIt->click();
     saveShot(shot, file);
+    if (path == 2)
+        expectDigitalTickScale(shot, main);
     EXPECT_TRUE(h.messenger.messages().empty());
     return shot;
 }

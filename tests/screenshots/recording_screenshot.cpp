@@ -2,6 +2,7 @@
 #include "windows/main/tracorymain.h"
 #include "windows/browser/tracorydir.h"
 #include "ui/folderlist.h"
+#include "digitalticks.h"
 #include "scriptedserial.h"
 #include "windowsupport.h"
 
@@ -88,6 +89,8 @@ void shootCapture(int path, bool digital, const char *file)
     const QImage shot = main.screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
     saveShot(shot, file);
+    if (path == 2)
+        expectDigitalTickScale(shot, main);
     main.controls().StartIt->click();
     EXPECT_TRUE(h.messenger.messages().empty());
 }
@@ -115,6 +118,8 @@ void shootRecording(int path, const char *recording, bool digital, const char *f
     const QImage shot = main.screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
     saveShot(shot, file);
+    if (path == 2)
+        expectDigitalTickScale(shot, main);
     EXPECT_TRUE(main.controls().LoadedFile->text().startsWith(QStringLiteral("File = ")));
     EXPECT_TRUE(h.messenger.messages().empty());
 }

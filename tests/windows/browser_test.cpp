@@ -89,10 +89,10 @@ protected:
     }
     void clickFile(const QString &name, bool twice = false)
     {
-        const auto items = dir().File1->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        dir().File1->scrollToItem(items[0]);
-        const QPoint at = dir().File1->visualItemRect(items[0]).center();
+        const QModelIndex row = dir().File1->indexOf(name);
+        ASSERT_TRUE(row.isValid()) << name.toStdString();
+        dir().File1->scrollTo(row);
+        const QPoint at = dir().File1->visualRect(row).center();
         // A double-click comes after the click of its first press, as on a real screen.
         QTest::mouseClick(dir().File1->viewport(), Qt::LeftButton, {}, at);
         if (twice)
@@ -214,6 +214,46 @@ TEST_F(Browser, OpensBesideTheMainWindowAndASecondOpeningReadsNothingAgain)
     dir().RefreshA->click();
     EXPECT_EQ(dir().File1->fileNames(),
               (QStringList{QStringLiteral("S010107000000B.TRX"), QStringLiteral("S020107000000B.TRX")}));
+    EXPECT_TRUE(h.messenger.events().empty());
+}
+
+// Start-up points the browser at its folder but reads nothing there; the
+// lists are read when the browser is shown, and a hidden browser moved from
+// code reads nothing until it is shown again.
+TEST_F(Browser, ListsNothingBeforeItIsShownAndTheFolderOnceItIs)
+{
+    makeFolder(QStringLiteral("august"));
+    makeFolder(QStringLiteral("july"));
+    for (const char *name : {"S070707150010B.TRX", "D070807090503B.TRX", "NOTES.TXT"})
+        folder.write(QString::fromLatin1(name), bytesOfLength(4098));
+    start();
+    EXPECT_EQ(dir().Dir1->path(), folder.path());
+    EXPECT_EQ(dir().File1->folder(), folder.path());
+    EXPECT_EQ(dir().Dir1->count(), 0);
+    EXPECT_TRUE(dir().File1->fileNames().isEmpty());
+
+    dir().DirRoute_Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir()));
+    EXPECT_EQ(dir().File1->fileNames(),
+              (QStringList{QStringLiteral("D070807090503B.TRX"), QStringLiteral("S070707150010B.TRX")}));
+    const int chain = int(QDir::cleanPath(folder.path()).count(QLatin1Char('/'))) + 1;
+    ASSERT_EQ(dir().Dir1->count(), chain + 2);
+    EXPECT_TRUE(dir().Dir1->item(chain)->text().endsWith(QStringLiteral("august")));
+    EXPECT_TRUE(dir().Dir1->item(chain + 1)->text().endsWith(QStringLiteral("july")));
+
+    dir().Quit->click();
+    const QString july = folder.file(QStringLiteral("july"));
+    folder.write(QStringLiteral("july/S070707160000B.TRX"), bytesOfLength(4098));
+    ASSERT_FALSE(dir().Dir1->setPath(july));
+    EXPECT_EQ(dir().File1->folder(), july);
+    EXPECT_EQ(dir().Dir1->count(), 0);
+    EXPECT_TRUE(dir().File1->fileNames().isEmpty());
+    dir().DirRoute_Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir()));
+    // The file list reads once the showing is over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir().File1->fileNames().isEmpty(); }, 1000));
+    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("S070707160000B.TRX")});
+    EXPECT_EQ(dir().Dir1->count(), chain + 1);
     EXPECT_TRUE(h.messenger.events().empty());
 }
 

@@ -4,6 +4,7 @@
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/history.h"
+#include "core/files/recordingmender.h"
 #include "core/drawing/spectrum.h"
 #include "core/unit/frontend.h"
 #include "windows/browser/tracorydir.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -154,8 +156,15 @@ TEST(Startup, StateAndFurnitureAfterStartup)
     }
     EXPECT_NEAR(ui.Line3->y1(), 129, 1e-9);
     EXPECT_NEAR(ui.Line2->x1(), 0, 1e-9);
+    // The digital ticks: a scale across the strips' drawing area, from its
+    // left edge to its right in thirteen equal steps.
+    const QRectF strip = ui.surface->twipsGeometry(ui.Picture4[0]);
+    const double axisLeft = strip.left() + PictureBox::kBorderTwips;
+    const double axisRight = strip.right() - PictureBox::kBorderTwips;
+    EXPECT_EQ(ui.Picture4[0]->innerTwipsSize().width(), axisRight - axisLeft);
     for (int k = 0; k <= 13; ++k) {
-        EXPECT_NEAR(ui.TimingDig[k]->twips().x1(), 1590 + 25.6 * k, 1e-9);
+        EXPECT_NEAR(ui.TimingDig[k]->twips().x1(), axisLeft + (axisRight - axisLeft) * k / 13, 1e-9);
+        EXPECT_EQ(ui.TimingDig[k]->twips().x2(), ui.TimingDig[k]->twips().x1());
         EXPECT_EQ(ui.TimingDig[k]->twips().y1(), 6960);
         EXPECT_EQ(ui.TimingDig[k]->twips().y2(), 7160);
         EXPECT_FALSE(ui.TimingDig[k]->isVisible());
@@ -444,6 +453,10 @@ TEST(Startup, ARecordingTornByACrashIsCutBackToWholeRecords)
     folder.write(QStringLiteral("S070707143005B.TRX"), QByteArray(4098 + 4096, 'x'));
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    // Mended once start-up has handed over to the event loop.
+    RecordingMender &mender = h.app->recordingMender();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mender.isDone(); }, 5000));
+    EXPECT_EQ(mender.mended(), QStringList{QStringLiteral("S070707143005B.TRX")});
     EXPECT_EQ(folder.read(QStringLiteral("S070707143005B.TRX")).size(), 4098);
     EXPECT_TRUE(h.messenger.events().empty());
 }

@@ -340,6 +340,43 @@ TEST_F(ToolBoxWindow, PortAndSpeedList)
     EXPECT_EQ(folder.read(kSettingsFileName), written);
 }
 
+// As a user meets it: the Tool Box button, a port chosen, Exit, and the
+// button again, twice over; each new window shows the port in force, and
+// showing it changes nothing, neither the port nor the settings file.
+TEST_F(ToolBoxWindow, AReopenedToolBoxShowsThePortInForce)
+{
+    load();
+    toolBox().Exit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const struct
+    {
+        int chosen;      // the option the user picks in the first window
+        int comPort;     // ComPort afterwards
+    } cases[] = {{0, 1}, {1, 2}, {0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ui().ToolBox->click();
+        ASSERT_NE(h.app->toolBox(), nullptr);
+        h.app->toolBox()->Port[c.chosen]->click();
+        ASSERT_EQ(state().ComPort, c.comPort);
+        h.app->toolBox()->Exit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QByteArray settings = folder.read(kSettingsFileName);
+        for (int reopening = 0; reopening < 2; ++reopening) {
+            ui().ToolBox->click();
+            TracoryToolBox &reopened = *h.app->toolBox();
+            EXPECT_TRUE(reopened.isVisible());
+            EXPECT_EQ(reopened.Port[0]->isChecked(), c.comPort == 1);
+            EXPECT_EQ(reopened.Port[1]->isChecked(), c.comPort == 2);
+            reopened.Exit->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(state().ComPort, c.comPort);
+        EXPECT_EQ(folder.read(kSettingsFileName), settings);
+    }
+    EXPECT_TRUE(h.messenger.events().empty());
+}
+
 TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
 {
     load();
@@ -364,7 +401,8 @@ TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
 
     TracoryToolBox fresh(model, h.app->unitLink(), toolSerial, h.messenger, h.app->zoom());
     fresh.open();
-    EXPECT_FALSE(fresh.Port[0]->isChecked());
+    // The port in force is shown, as in the window start-up set up.
+    EXPECT_TRUE(fresh.Port[0]->isChecked());
     EXPECT_FALSE(fresh.Port[1]->isChecked());
     EXPECT_EQ(state().ComPort, 1);
     EXPECT_TRUE(fresh.Option1[0]->isChecked());

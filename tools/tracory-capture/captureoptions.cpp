@@ -89,6 +89,11 @@ void addOptions(QCommandLineParser &parser)
                          "B.TRX) in the current folder, added to when it exists."),
           QStringLiteral("FILE")),
         O(QStringLiteral("force"), QStringLiteral("Replace an existing --output file.")),
+        O(QStringLiteral("format"),
+          QStringLiteral("Write the captures straight into csv, vcd, sr or wav (as tracory-export writes them) "
+                         "instead of a recording. Default: by the --output file's extension; a recording for "
+                         ".TRX or none."),
+          QStringLiteral("FORMAT")),
         O(QStringLiteral("retries"), QStringLiteral("Captures in a row the unit may fail (no \"R\", a broken block) "
                                                     "before the run gives up. Default: 3."),
           QStringLiteral("N")),
@@ -160,6 +165,28 @@ QString takeNumbers(const QCommandLineParser &parser, CaptureRequest &r)
     return {};
 }
 
+// An export format from --format, or from the output's extension when that
+// is no recording's; pictures are left to tracory-export, which draws them
+// with the window's code.
+QString takeExportFormat(const QCommandLineParser &parser, CaptureRequest &r)
+{
+    const bool named = parser.isSet(QStringLiteral("format"));
+    const QString name = parser.value(QStringLiteral("format"));
+    if (!named && (r.output.isEmpty() || r.output.endsWith(QStringLiteral(".TRX"), Qt::CaseInsensitive)))
+        return {};
+    if (named && name.compare(QStringLiteral("trx"), Qt::CaseInsensitive) == 0)
+        return {};
+    const std::optional<ExportFormat> format = named ? formatNamed(name) : formatOfPath(r.output);
+    if (!format)
+        return named ? QStringLiteral("--format takes csv, vcd, sr, wav or trx, not '%1'").arg(name)
+                     : QStringLiteral("%1 is no recording (.TRX) and names no format to export to: give --format")
+                           .arg(r.output);
+    if (*format == ExportFormat::Png)
+        return QStringLiteral("pictures are drawn by tracory-export from a recording: record a .TRX, then export it");
+    r.exportFormat = format;
+    return {};
+}
+
 QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
 {
     if (!parser.positionalArguments().isEmpty())
@@ -195,7 +222,7 @@ QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
     if (r.force && r.output.isEmpty())
         return QStringLiteral("--force replaces an --output file; without --output none is replaced");
     r.progress = parser.isSet(QStringLiteral("progress"));
-    return {};
+    return takeExportFormat(parser, r);
 }
 
 } // namespace
@@ -225,9 +252,11 @@ QString usageText()
         "and records the captures as a .TRX recording that holds only whole records.\n"
         "The front-end settings (coupling, attenuator, gain, bias) are those of the\n"
         "settings file unless an option sets them; the file is only read, never written.\n"
+        "With --format (or an --output of another extension) the captures go straight\n"
+        "into CSV, VCD, a sigrok session or WAV instead.\n"
         "Progress and the time left go to standard error when it is a terminal; the\n"
-        "recording's path goes to standard output at the end. Ctrl+C (or SIGTERM) ends\n"
-        "the run once the capture in hand is recorded."));
+        "path of the file written goes to standard output at the end. Ctrl+C (or\n"
+        "SIGTERM) ends the run once the capture in hand is recorded."));
     addOptions(parser);
     return parser.helpText() + QStringLiteral(R"(
 Exit codes:
@@ -238,11 +267,13 @@ Exit codes:
   5  the link to the unit was lost during the run (the whole records so far are kept)
   6  the unit gave no whole capture, more than --retries times in a row
   7  the recording file cannot be made or added to (the whole records so far are kept)
+  8  the captures could not be written in the --format asked for
 
 Examples:
   tracory-capture --path digital --count 10
   tracory-capture --port /dev/ttyUSB0 --speed 115200 --gain1 x2 --coupling1 DC --duration 60 -o run1.TRX
   tracory-capture --settings-dir ~/tracory --port Com2 --progress
+  tracory-capture --path digital --count 20 -o lines.sr
 )");
 }
 

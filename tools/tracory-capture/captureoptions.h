@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/export/export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,9 @@ struct CaptureRequest
     std::optional<double> duration;   // seconds to capture for
     QString output;                   // empty: the program's recording name, in the current folder
     bool force = false;               // an existing output is replaced
+    // Written straight into this format (not PNG) instead of a recording:
+    // from --format, or from the output's extension when it is no .TRX.
+    std::optional<ExportFormat> exportFormat;
     int retries = 3;                  // captures in a row that may fail before the run gives up
     bool progress = false;            // progress even when standard error is no terminal
 };

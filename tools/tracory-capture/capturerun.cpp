@@ -53,6 +53,12 @@ int CaptureRun::exec()
         code = captureAll();
     m_progress.finish();
     m_engine.closePort();
+    if (m_request.exportFormat && m_records > 0) {
+        // What was captured goes out even when the run ended early.
+        const int exported = exportCaptures();
+        if (exported != kExitDone)
+            code = exported;
+    }
     reportEnd(code);
     return code;
 }
@@ -74,17 +80,36 @@ int CaptureRun::prepare()
 int CaptureRun::prepareRecording()
 {
     QString name;
-    if (m_request.output.isEmpty()) {
+    if (m_request.output.isEmpty() || m_request.exportFormat) {
         name = recordingFileName(QDateTime::currentDateTime(), m_model.Mode());
         m_recordingPath = QDir::current().absoluteFilePath(name);
-    } else {
-        const QFileInfo output(m_request.output);
-        name = output.fileName();
-        m_recordingPath = output.absoluteFilePath();
-        if ((output.exists() || output.isSymLink()) && !m_request.force) {
-            say(QStringLiteral("%1 exists; --force replaces it").arg(QDir::toNativeSeparators(m_recordingPath)));
+    }
+    const QString output = m_request.exportFormat && m_request.output.isEmpty()
+                               ? QFileInfo(name).completeBaseName() + QLatin1Char('.') + formatName(*m_request.exportFormat)
+                               : m_request.output;
+    if (!output.isEmpty()) {
+        const QFileInfo info(output);
+        if ((info.exists() || info.isSymLink()) && !m_request.force) {
+            say(QStringLiteral("%1 exists; --force replaces it").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
             return kExitUsage;
         }
+        if (!m_request.exportFormat) {
+            name = info.fileName();
+            m_recordingPath = info.absoluteFilePath();
+        }
+    }
+    if (m_request.exportFormat) {
+        // The recording is made beside the output, under the program's name
+        // for it (which says its kind), and goes once it has been exported.
+        m_exportPath = QFileInfo(output).absoluteFilePath();
+        m_scratch = std::make_unique<QTemporaryDir>(QFileInfo(m_exportPath).absolutePath() +
+                                                    QStringLiteral("/.tracory-capture-XXXXXX"));
+        if (!m_scratch->isValid()) {
+            say(QStringLiteral("no room for the recording beside %1: %2")
+                    .arg(QDir::toNativeSeparators(m_exportPath), m_scratch->errorString()));
+            return kExitRecordingFailed;
+        }
+        m_recordingPath = m_scratch->filePath(name);
     }
     // As Start does: a place where no recording can be made stops the run
     // before the unit is asked for anything.
@@ -93,6 +118,23 @@ int CaptureRun::prepareRecording()
         return kExitRecordingFailed;
     }
     m_engine.setRecording(name, m_recordingPath);
+    return kExitDone;
+}
+
+int CaptureRun::exportCaptures()
+{
+    ExportRequest request;
+    request.input = m_recordingPath;
+    request.output = m_exportPath;
+    request.format = m_request.exportFormat;
+    request.force = m_request.force;
+    const ExportOutcome outcome = exportRecording(request);
+    for (const QString &warning : outcome.warnings)
+        say(QStringLiteral("warning: ") + warning);
+    if (outcome.status != ExportStatus::Done) {
+        say(outcome.message);
+        return kExitExportFailed;
+    }
     return kExitDone;
 }
 
@@ -193,7 +235,7 @@ void CaptureRun::reportEnd(int code)
             say(QStringLiteral("Stopped before the first capture; no recording was made"));
         return;
     }
-    const QString path = QDir::toNativeSeparators(m_recordingPath);
+    const QString path = QDir::toNativeSeparators(m_request.exportFormat ? m_exportPath : m_recordingPath);
     const QString how = code != kExitDone ? QStringLiteral("kept") : m_interrupted ? QStringLiteral("stopped by request")
                                                                               : QStringLiteral("done");
     say(QStringLiteral("%1 whole %2 in %3 (%4)")

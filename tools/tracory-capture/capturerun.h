@@ -8,6 +8,9 @@
 #include "link/qtserial.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace tracory {
 
@@ -29,6 +32,8 @@ private:
     int prepareRecording();
     int openAndConfigure();
     int captureAll();
+    // With an export format: the captures recorded so far, out in that format.
+    int exportCaptures();
     bool reachedTheEnd() const;
     // A fetch that brought no capture; the code to end with once too many
     // came in a row, else 0.
@@ -46,6 +51,10 @@ private:
     ProgressLine m_progress;
     QElapsedTimer m_clock;
     QString m_recordingPath;
+    // With an export format: the file written, and the folder beside it that
+    // holds the recording on its way there.
+    QString m_exportPath;
+    std::unique_ptr<QTemporaryDir> m_scratch;
     qint64 m_records = 0;
     int m_misses = 0;
     bool m_interrupted = false;

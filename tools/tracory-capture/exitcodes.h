@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitLinkLost = 5,           // the port failed under the run (a hang-up, an adapter pulled out)
     kExitNoCapture = 6,          // the unit gave no whole capture, --retries times over
     kExitRecordingFailed = 7,    // the recording cannot be made or added to (a full disk)
+    kExitExportFailed = 8,       // the captures could not be written in the format asked for
 };
 
 } // namespace tracory

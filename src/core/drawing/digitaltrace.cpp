@@ -70,4 +70,9 @@ DigitalPicture digitalPicture(const QByteArray &samples, int picRate, int startS
     return picture;
 }
 
+double digitalTickX(int k, double axisLeft, double axisWidth)
+{
+    return axisLeft + axisWidth * k / (kDigitalTicks - 1);
+}
+
 } // namespace tracory

@@ -35,4 +35,11 @@ struct DigitalPicture
 // position 1 + startSlider.
 DigitalPicture digitalPicture(const QByteArray &samples, int picRate, int startSlider);
 
+// The timing ticks under the strips, as a time scale of the window: tick k
+// of the fourteen stands where the strips' time axis, axisWidth long from
+// axisLeft, reaches k thirteenths of its length, so the first marks the
+// window's first sample and the last its end, whatever PicRate is.
+inline constexpr int kDigitalTicks = 14;
+double digitalTickX(int k, double axisLeft, double axisWidth);
+
 } // namespace tracory

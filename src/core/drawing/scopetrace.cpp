@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kTriggerSpan = 256;  // a trigger pass covers TraceStart..TraceStart + 256
 constexpr int kReadingsSpan = 256; // so do the readings
-constexpr int kSamplesPerUnit = 100; // samples drawn per unit of PicRate
 
 bool holds(const QByteArray &buffer, qsizetype position)
 {
@@ -86,7 +85,7 @@ ScopePicture plotScopePicture(const ScopeInputs &in)
     if (in.sync && syncChanValid && !in.ChanData[in.SyncChan].isEmpty() && in.chanTicked[in.SyncChan])
         picture.TraceStart = triggerSearch(in.ChanData[in.SyncChan], in.SyncChan, in.syncTrig, in.syncPlus);
 
-    const int segments = kSamplesPerUnit * in.PicRate;
+    const int segments = kScopeSamplesPerPicRate * in.PicRate;
     if (in.Mode == 0) {
         picture.scaleWidth = double(in.PicRate) * in.widthScroll;
         // Both channels start at the same place, whatever their lengths.

@@ -16,6 +16,10 @@ namespace tracory {
 // Buffer positions count from 1, as everywhere in the system: position p is
 // byte p - 1 of a buffer, read as 0..255.
 
+// The trace spans 100 x PicRate samples: with the width slider at 100 they
+// fill the ten grid columns, 10 x PicRate samples a column.
+inline constexpr int kScopeSamplesPerPicRate = 100;
+
 // What PlotScope reads from the state and the controls.
 struct ScopeInputs
 {

@@ -166,24 +166,26 @@ bool isRecordingFileName(const QString &name)
     return kName.match(name).hasMatch();
 }
 
+bool mendTornRecording(const QFileInfo &file)
+{
+    // The name is looked at before anything is looked up, so that a folder
+    // of many files costs little more than reading their names.
+    if (!isRecordingFileName(file.fileName()) || file.size() % kRecordBytes == 0)
+        return false;
+    QFile recording(file.filePath());
+    if (refuseNonRegularFile(recording.fileName()) || !recording.open(QIODevice::ReadWrite))
+        return false; // a file that cannot be written stays as it is; loading reads its whole records
+    return std::holds_alternative<qint64>(cutToWholeRecords(recording));
+}
+
 QStringList mendTornRecordings(const QString &folder)
 {
     QStringList mended;
-    // Unsorted and filtered by name before anything is looked up, so that a
-    // folder of many recordings costs little more than reading its names.
     QDirIterator files(folder, QDir::Files);
     while (files.hasNext()) {
         files.next();
-        if (!isRecordingFileName(files.fileName()))
-            continue;
-        const QFileInfo info = files.fileInfo();
-        if (info.size() % kRecordBytes == 0)
-            continue;
-        QFile file(info.filePath());
-        if (refuseNonRegularFile(file.fileName()) || !file.open(QIODevice::ReadWrite))
-            continue; // a file that cannot be written stays as it is; loading reads its whole records
-        if (std::holds_alternative<qint64>(cutToWholeRecords(file)))
-            mended.append(info.fileName());
+        if (mendTornRecording(files.fileInfo()))
+            mended.append(files.fileName());
     }
     mended.sort();
     return mended;

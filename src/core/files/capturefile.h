@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class QFileInfo;
+
 namespace tracory {
 
 // Capture files: the recordings the program writes while it captures
@@ -114,6 +116,9 @@ bool isRecordingFileName(const QString &name);
 // otherwise are the user's and never touched) are cut back to their whole
 // records. Returns the names of the files that were cut.
 QStringList mendTornRecordings(const QString &folder);
+// The same for one file of a folder: true when it was a torn recording and
+// has been cut back.
+bool mendTornRecording(const QFileInfo &file);
 
 struct RecordingBlocks
 {

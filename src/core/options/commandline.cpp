@@ -1,5 +1,7 @@
 #include "core/options/commandline.h"
 
+#include "core/files/ownfolder.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +30,7 @@ constexpr QtOption kQtOptions[] = {
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kWorkDir = QStringLiteral("workdir");
+const QString kOwnFolder = QStringLiteral("own-folder");
 const QString kCom1 = QStringLiteral("com1");
 const QString kCom2 = QStringLiteral("com2");
 
@@ -43,6 +46,10 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("The folder Tracory keeps its files in (settings, history, recordings, "
                                      "COM1 and COM2 links). Default: the current folder."),
                       QStringLiteral("DIR")});
+    parser.addOption({kOwnFolder,
+                      QStringLiteral("Keeps the files in Tracory's own folder in the home folder (~/Tracory), "
+                                     "made at the first start with the browser's notes copied in. "
+                                     "The desktop's menu starts Tracory so.")});
     parser.addOption({kCom1, QStringLiteral("The device for Com1, before a COM1 link in the folder."),
                       QStringLiteral("DEVICE")});
     parser.addOption({kCom2, QStringLiteral("The device for Com2, before a COM2 link in the folder."),
@@ -120,7 +127,7 @@ QString versionText()
     return QStringLiteral("Tracory ") + QStringLiteral(TRACORY_VERSION);
 }
 
-CommandLine parseCommandLine(const QStringList &arguments, const QString &launchFolder)
+CommandLine parseCommandLine(const QStringList &arguments, const QString &launchFolder, const QString &homeFolder)
 {
     QCommandLineParser parser;
     addOptions(parser);
@@ -143,6 +150,12 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &launch
         if (const auto problem = workDirProblem(given, folder))
             return usageError(arguments, *problem + QLatin1Char('.'));
         options.workDir = QDir::cleanPath(folder.absoluteFilePath());
+    }
+    if (parser.isSet(kOwnFolder)) {
+        if (parser.isSet(kWorkDir))
+            return usageError(arguments, QStringLiteral("--workdir and --own-folder name two folders; give one."));
+        options.workDir = ownFolderIn(homeFolder);
+        options.ownFolder = true;
     }
     for (const auto &[port, option] : {std::pair{1, kCom1}, std::pair{2, kCom2}}) {
         if (!parser.isSet(option))

@@ -2,6 +2,7 @@
 
 #include "core/unit/halvoserial.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ struct StartOptions
 {
     QString workDir;   // the folder the program keeps its files in, absolute
     PortDevices ports; // devices named for Com1 and Com2
+    // --own-folder: workDir is the program's own folder in the home folder,
+    // to be made (with the notes) before the program starts in it.
+    bool ownFolder = false;
 };
 
 // The command line read: either the program starts with the options, or it
@@ -31,9 +35,11 @@ constexpr int kCommandLineExitCode = 2;
 
 // Reads the arguments (the program's name first) as given to main, before
 // any application object exists. Relative paths are taken from launchFolder,
-// the folder the program was started in. Qt's own options (-platform NAME,
-// -style NAME, ...) are passed over: the application object takes them later.
-CommandLine parseCommandLine(const QStringList &arguments, const QString &launchFolder);
+// the folder the program was started in; --own-folder names a folder in
+// homeFolder. Qt's own options (-platform NAME, -style NAME, ...) are passed
+// over: the application object takes them later.
+CommandLine parseCommandLine(const QStringList &arguments, const QString &launchFolder,
+                             const QString &homeFolder = QDir::homePath());
 
 // "Tracory 0.1": the program's name and the version it was built as.
 QString versionText();

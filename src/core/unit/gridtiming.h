@@ -7,4 +7,13 @@ namespace tracory {
 inline constexpr int kGridTimingOptions = 6;
 int picRateForOption(int option);
 
+// The time one grid division stands for under each option, as its caption
+// reads it, in microseconds: 50, 100, 200, 500, 1000 and 2000; 0 for no
+// option. The time axis has ten divisions.
+int gridDivisionMicroseconds(int option);
+inline constexpr int kGridDivisions = 10;
+
+// "1ms", the option start-up selects.
+inline constexpr int kStartupGridOption = 4;
+
 } // namespace tracory

@@ -7,6 +7,7 @@
 #include "core/files/textfile.h"
 #include "core/files/capturefile.h"
 #include "core/files/history.h"
+#include "core/files/ownfolder.h"
 #include "core/files/volumes.h"
 #include "ui/designsurface.h"
 #include "ui/drivelist.h"
@@ -256,7 +257,9 @@ MaybeFailure TracoryDir::showDirectory()
     // only ever becomes part of a name pattern: the list refuses a pattern
     // that would name another folder.
     const QString pattern = FilterBox->isChecked() ? Text2->text() + FileFilter : FileFilter;
-    if (MaybeFailure failure = File1->setPattern(pattern))
+    // On the first opening the folder list read the same folder as the
+    // browser was shown, a moment ago in this same handler.
+    if (MaybeFailure failure = File1->setPattern(pattern, Dir1->filesReadThisTurn()))
         return failure;
     Text1->setText(m_slots.SlotName[m_state.FileSlot]);
     Label2->setText(QStringLiteral("File bytes = ") + QString::number(m_slots.SlotBytes[m_state.FileSlot]));
@@ -293,7 +296,9 @@ void TracoryDir::Dir1_Change()
 {
     const ErrorContextScope context(m_state, kFolderContext);
     const QString path = Dir1->path();
-    if (const MaybeFailure failure = File1->setFolder(path)) {
+    // A shown folder list has just read the folder it moved to: its files
+    // are not read a second time.
+    if (const MaybeFailure failure = File1->setFolder(path, Dir1->filesReadThisTurn())) {
         report(*failure);
         return;
     }
@@ -370,9 +375,8 @@ void TracoryDir::Text1_DblClick()
 
 void TracoryDir::Notes_Click()
 {
-    const QString notes = QStringLiteral("TracoryNotesDIR.TXT");
-    const ErrorContextScope context(m_state, notes);
-    const QString path = QDir::current().filePath(notes);
+    const ErrorContextScope context(m_state, kNotesFileName);
+    const QString path = QDir::current().filePath(kNotesFileName);
     if (const MaybeFailure failure = probeReadable(path)) {
         report(*failure);
         return;

@@ -61,7 +61,8 @@ void addTraceArea(Design &d)
     }
 
     for (int b = 0; b <= 7; ++b) {
-        auto &strip = d.add(indexed("Picture4", b), ControlKind::Picture, {200, 6120.0 - 840 * b, 11264, 855});
+        auto &strip = d.add(indexed("Picture4", b), ControlKind::Picture,
+                            {kDigitalStripLeft, 6120.0 - 840 * b, kDigitalStripWidth, 855});
         strip.backColour = kTraceAreaDesignBackground;
         strip.hidden = true;
     }
@@ -341,10 +342,12 @@ Placements digitalPlacements()
         placed("Picture3", kHidden),
     };
     for (int b = 0; b <= 7; ++b)
-        rows.push_back({indexed("Picture4", b), kShown, QRectF(200, 6120.0 - 840 * b, 11264, 855)});
+        rows.push_back(
+            {indexed("Picture4", b), kShown, QRectF(kDigitalStripLeft, 6120.0 - 840 * b, kDigitalStripWidth, 855)});
     addSeries(rows, "BitLabel", 8, kShown);
     addSeries(rows, "TimingDig", 14, kShown);
-    rows.push_back(placed("StartSlider1", kShown, QRectF(200, 7200, 11264, 330))); // under the strips
+    // Under the strips.
+    rows.push_back(placed("StartSlider1", kShown, QRectF(kDigitalStripLeft, 7200, kDigitalStripWidth, 330)));
     for (const char *name : {"SyncTrig", "Picture2", "Label1", "ToolBox", "Frame3"})
         rows.push_back(placed(name, kHidden));
     rows.push_back(placed("picrate_5", kShown));

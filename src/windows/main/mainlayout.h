@@ -13,6 +13,10 @@ namespace tracory {
 inline const QSizeF kMainDesignTwips(11910, 8625);
 inline const QString kMainCaption = QStringLiteral("Halvo Tracory 07JUL07  - prev 18AUG06");
 
+// Where the digital strips stand across the window, in every arrangement.
+inline constexpr double kDigitalStripLeft = 200;
+inline constexpr double kDigitalStripWidth = 11264;
+
 std::vector<ControlSpec> mainWindowDesign();
 
 // What a display path sets on the main window when it comes into force: which

@@ -1,7 +1,9 @@
 #include "windows/main/tracorymain.h"
 
+#include "core/drawing/digitaltrace.h"
 #include "core/model/colours.h"
 #include "core/model/tracorymodel.h"
+#include "windows/main/displaycopy.h"
 #include "windows/main/mainlayout.h"
 #include "windows/main/loadedfilebinding.h"
 #include "windows/main/modelbinding.h"
@@ -57,6 +59,7 @@ TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
     bindMainControls(m_model, m_controls);
     bindLoadedFile(m_model, m_controls);
     forwardButtons();
+    new DisplayCopy(m_model, m_controls); // owned by the surface
 
     connect(&m_zoom, &SharedZoom::zoomChanged, surface, &DesignSurface::setZoom);
     resize(surface->size());
@@ -149,9 +152,12 @@ void TracoryMain::layOutGrid()
         ui.Timing[i]->setEnds(kGridStep * i, 0, kGridStep * i, kGridUnits);
         ui.Timing[i]->setColour(kGridLineColour);
     }
-    // One tick per grid step under the digital trace, from its left edge.
-    for (int k = 0; k <= 13; ++k) {
-        const double x = 1560 + 30 + kGridStep * k;
+    // Under the digital strips, a scale of their time axis, which runs
+    // across their drawing area inside the frames.
+    const double axisLeft = kDigitalStripLeft + PictureBox::kBorderTwips;
+    const double axisWidth = kDigitalStripWidth - 2 * PictureBox::kBorderTwips;
+    for (int k = 0; k < kDigitalTicks; ++k) {
+        const double x = digitalTickX(k, axisLeft, axisWidth);
         ui.TimingDig[k]->setEnds(x, 6960, x, 7160);
     }
     // Ten labels 33 units apart, the last at the foot of the column.

@@ -281,6 +281,7 @@ void TracoryToolBox::open()
     for (const QString &entry : speedEntries())
         Combo1->addItem(entry);
     showSpeed();
+    showPort();
     Label9->hide();
     ChanCol_Click(0);
     if (!m_placed) {
@@ -292,6 +293,18 @@ void TracoryToolBox::open()
         raise();
     show();
     activateWindow();
+}
+
+void TracoryToolBox::showPort()
+{
+    // Closing discards the window, and a new one is built from the design,
+    // where neither port is chosen: without this a reopened tool box showed
+    // no port at all, although the port in force had not changed. Selecting
+    // the option in force runs its handler only when it was not selected,
+    // and that leaves ComPort as it is.
+    const int option = m_state.ComPort - 1;
+    if (option >= 0 && option < int(Port.size()))
+        Port[option]->setChecked(true);
 }
 
 bool TracoryToolBox::targetIsChannel() const

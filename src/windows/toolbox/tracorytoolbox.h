@@ -39,8 +39,9 @@ public:
     TracoryToolBox(TracoryModel &model, UnitLink &link, HalvoSerial &serial, Messenger &messenger,
                    SharedZoom &zoom, QWidget *parent = nullptr);
 
-    // The opening: paints the colour targets, refills the speed list, hides
-    // the baud result, selects channel 1 and shows the window.
+    // The opening: paints the colour targets, refills the speed list, shows
+    // the port in force, hides the baud result, selects channel 1 and shows
+    // the window.
     void open();
 
     // The speed text shows Baudrate, as the opening sets it.
@@ -95,6 +96,7 @@ private:
     void bindControls();
     void wireControls();
     void showWidth();
+    void showPort();
     bool targetIsChannel() const;
     void hideOkLabels();
     void enableCalibration();

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/export/recordkind.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tracory {
+
+// Capture files out to other tools: a recording (".TRX", every record in
+// order, or one of them) or a simulation file (".QSM") as
+// - CSV: a header row, then a row a sample (record, sample, time, counts or lines);
+// - VCD: a value change dump for waveform viewers and sigrok-cli;
+// - a sigrok session (".sr") for sigrok-cli and PulseView;
+// - WAV: 8-bit unsigned PCM of the analogue channels, the bytes unchanged;
+// - PNG: the picture the main window draws of a record in its display path.
+// The records follow one another in time at the sample rate given, or at
+// the default of their kind (see defaultSampleRate). Everything is streamed:
+// memory stays the same however long the recording is.
+
+enum class ExportFormat { Csv, Vcd, Sigrok, Wav, Png };
+
+// "csv", "vcd", "sr", "wav", "png", in any letter case.
+std::optional<ExportFormat> formatNamed(const QString &name);
+// By the output's extension, as formatNamed reads it.
+std::optional<ExportFormat> formatOfPath(const QString &path);
+QString formatName(ExportFormat format);
+
+// The outcome of an export, and the exit code of the tool that ran it.
+enum class ExportStatus : int {
+    Done = 0,            // also when a torn last record was left out (see warnings)
+    BadUsage = 2,        // the request itself is wrong: no output, a rate of 0
+    InputUnreadable = 3, // missing, unreadable, no whole record, cut while read
+    UnknownKind = 4,     // the name is neither a recording's nor a simulation file's
+    UnfitFormat = 5,     // no format known by that name, or none for this kind
+    NoSuchRecord = 6,    // the record asked for is not in the file
+    OutputRefused = 7,   // the output exists (and force is off), or is the input
+    WriteFailed = 8,     // the output could not be written: a full disk, no folder
+};
+
+// Told how far an export has come: records done of the records in all.
+class ExportProgress
+{
+public:
+    virtual ~ExportProgress() = default;
+    virtual void progressed(qint64 done, qint64 total) = 0;
+};
+
+// Draws the picture of one record as the main window draws it in the display
+// path of the record's kind, and gives it as PNG bytes (empty when it could
+// not). The drawing lives with the windows, so the core only asks for it.
+class RecordPicturer
+{
+public:
+    virtual ~RecordPicturer() = default;
+    virtual QByteArray png(RecordKind kind, std::span<const std::uint8_t> samples) = 0;
+};
+
+struct ExportRequest
+{
+    QString input;                       // the capture file; its name gives the kind
+    QString output;                      // the file written
+    std::optional<ExportFormat> format;  // empty: from the output's extension
+    qint64 record = 0;                   // 0: every record, in order; n: record n alone, from 1
+    std::int64_t rateHz = 0;             // 0: the default of the kind
+    bool force = false;                  // replace an output that exists
+    RecordPicturer *picturer = nullptr;  // needed for PNG only
+    ExportProgress *progress = nullptr;  // optional
+};
+
+struct ExportOutcome
+{
+    ExportStatus status = ExportStatus::Done;
+    QString message;      // why it failed, naming the file; empty when done
+    QStringList warnings; // what was done otherwise than asked
+    qint64 records = 0;   // the records exported
+    QStringList outputs;  // the files written
+
+    bool done() const { return status == ExportStatus::Done; }
+    int exitCode() const { return int(status); }
+};
+
+// Exports the request's input; nothing of an output is left behind unless it
+// is complete, and an existing output stays as it was unless force is set.
+// PNG writes one picture when one record is chosen (or the file holds only
+// one) under the output's own name; with several, one each, named like the
+// output with "-<record>" before the extension (shot-1.png, shot-2.png, ...,
+// numbers padded to the same width).
+//
+// This is the whole of the export; the command-line tool only reads the
+// options into a request, and a program that has just written a recording
+// can hand it on in the same way:
+//     ExportRequest request;
+//     request.input = recordingPath;
+//     request.output = QStringLiteral("capture.sr");
+//     const ExportOutcome outcome = exportRecording(request);
+//     if (!outcome.done()) ... outcome.message, outcome.exitCode()
+ExportOutcome exportRecording(const ExportRequest &request);
+
+} // namespace tracory

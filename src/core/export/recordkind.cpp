@@ -1,0 +1,84 @@
+#include "core/export/recordkind.h"
+
+#include "core/drawing/digitaltrace.h"
+#include "core/drawing/scopetrace.h"
+#include "core/files/capturefile.h"
+#include "core/unit/gridtiming.h"
+
+#include <QFileInfo>
+
+namespace tracory {
+
+namespace {
+
+// Samples a second when `samplesPerPicRate` x PicRate samples span the ten
+// divisions of the start-up grid timing.
+std::int64_t rateOfAxis(int samplesPerPicRate)
+{
+    const std::int64_t samples = std::int64_t(samplesPerPicRate) * picRateForOption(kStartupGridOption);
+    const std::int64_t microseconds = std::int64_t(kGridDivisions) * gridDivisionMicroseconds(kStartupGridOption);
+    return samples * 1000000 / microseconds;
+}
+
+} // namespace
+
+std::optional<RecordKind> recordKindOfPath(const QString &path)
+{
+    switch (captureKindOfPath(path)) {
+    case CaptureKind::Simulation:
+        return RecordKind::Spectrum;
+    case CaptureKind::Recording: {
+        const QString letter = QFileInfo(path).fileName().left(1).toUpper();
+        if (letter == QLatin1String("S"))
+            return RecordKind::Scope;
+        if (letter == QLatin1String("D"))
+            return RecordKind::Digital;
+        return std::nullopt;
+    }
+    case CaptureKind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString kindName(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Scope: return QStringLiteral("Scope");
+    case RecordKind::Spectrum: return QStringLiteral("Spectrum");
+    case RecordKind::Digital: return QStringLiteral("Digital");
+    }
+    return {};
+}
+
+int analogueChannels(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Scope: return 2;
+    case RecordKind::Spectrum: return 1;
+    case RecordKind::Digital: return 0;
+    }
+    return 0;
+}
+
+int samplesPerChannel(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Scope: return kRecordingBlockBytes;
+    case RecordKind::Spectrum: return kSimulationSamples;
+    case RecordKind::Digital: return kCaptureBytes;
+    }
+    return 0;
+}
+
+int recordSampleBytes(RecordKind kind)
+{
+    return kind == RecordKind::Digital ? kCaptureBytes : analogueChannels(kind) * samplesPerChannel(kind);
+}
+
+std::int64_t defaultSampleRate(RecordKind kind)
+{
+    return rateOfAxis(kind == RecordKind::Digital ? kDigSamplesPerPicRate : kScopeSamplesPerPicRate);
+}
+
+} // namespace tracory

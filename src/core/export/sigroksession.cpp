@@ -1,0 +1,295 @@
+#include "core/export/sigroksession.h"
+
+#include "core/export/export.h"
+#include "core/export/recordreader.h"
+
+#include <zip.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace tracory {
+
+namespace {
+
+// What the chunks share while the archive is written: the first failure to
+// read the capture file, and the progress over all of them.
+struct SessionState
+{
+    std::optional<Failure> readFailure;
+    ExportProgress *progress = nullptr;
+    qint64 recordsDone = 0;
+    qint64 recordsInAll = 0;
+
+    void recordRead()
+    {
+        ++recordsDone;
+        if (progress)
+            progress->progressed(recordsDone, recordsInAll);
+    }
+};
+
+// One chunk of the archive: records [first, first + count) of the capture
+// file, as logic bytes (channel -1) or as the floats of one analogue channel.
+// libzip pulls its bytes while it writes the archive.
+class ChunkSource
+{
+public:
+    ChunkSource(QString input, RecordKind kind, qint64 first, qint64 count, int channel, SessionState &state)
+        : m_input(std::move(input)), m_kind(kind), m_first(first), m_count(count), m_channel(channel),
+          m_state(state)
+    {
+    }
+
+    zip_uint64_t size() const { return zip_uint64_t(m_count) * zip_uint64_t(recordBytes()); }
+
+    static zip_int64_t callback(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<ChunkSource *>(self)->handle(data, length, command);
+    }
+
+private:
+    int recordBytes() const
+    {
+        return m_channel < 0 ? recordSampleBytes(m_kind) : samplesPerChannel(m_kind) * int(sizeof(float));
+    }
+
+    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command);
+    zip_int64_t open();
+    zip_int64_t read(char *data, zip_uint64_t length);
+    bool fillRecord();
+
+    QString m_input;
+    RecordKind m_kind;
+    qint64 m_first;
+    qint64 m_count;
+    int m_channel;
+    SessionState &m_state;
+    std::unique_ptr<RecordReader> m_reader;
+    qint64 m_recordsRead = 0;
+    std::vector<char> m_record; // the bytes of the record in hand
+    std::size_t m_taken = 0;    // of which libzip has had these
+    zip_error_t m_error{};
+};
+
+zip_int64_t ChunkSource::handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        return open();
+    case ZIP_SOURCE_READ:
+        return read(static_cast<char *>(data), length);
+    case ZIP_SOURCE_CLOSE:
+        m_reader.reset();
+        m_record = {};
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *stat = static_cast<zip_stat_t *>(data);
+        zip_stat_init(stat);
+        stat->size = size();
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&m_error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&m_error);
+        delete this;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+        zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_int64_t ChunkSource::open()
+{
+    m_reader = std::make_unique<RecordReader>();
+    MaybeFailure failure = m_reader->open(m_input, m_kind);
+    if (!failure)
+        failure = m_reader->seek(m_first);
+    if (failure) {
+        m_state.readFailure = failure;
+        zip_error_set(&m_error, ZIP_ER_READ, 0);
+        return -1;
+    }
+    m_recordsRead = 0;
+    m_record.clear();
+    m_taken = 0;
+    return 0;
+}
+
+bool ChunkSource::fillRecord()
+{
+    const std::span<const std::uint8_t> samples = m_reader->next();
+    if (samples.empty()) {
+        m_state.readFailure = m_reader->failure() ? *m_reader->failure() : failureOf(FailureNumber::kPastEndOfFile);
+        return false;
+    }
+    if (m_channel < 0) {
+        m_record.assign(samples.begin(), samples.end());
+    } else {
+        const int perChannel = samplesPerChannel(m_kind);
+        m_record.resize(std::size_t(perChannel) * sizeof(float));
+        const std::uint8_t *channel = samples.data() + std::size_t(m_channel) * std::size_t(perChannel);
+        for (int i = 0; i < perChannel; ++i) {
+            const auto bits = std::bit_cast<std::uint32_t>(float(channel[i]));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&m_record[std::size_t(4 * i)], &bits, 4);
+            } else {
+                for (int b = 0; b < 4; ++b)
+                    m_record[std::size_t(4 * i + b)] = char((bits >> (8 * b)) & 0xFF);
+            }
+        }
+    }
+    m_taken = 0;
+    ++m_recordsRead;
+    m_state.recordRead();
+    return true;
+}
+
+zip_int64_t ChunkSource::read(char *data, zip_uint64_t length)
+{
+    zip_uint64_t given = 0;
+    while (given < length) {
+        if (m_taken == m_record.size()) {
+            if (m_recordsRead == m_count)
+                break;
+            if (!fillRecord()) {
+                zip_error_set(&m_error, ZIP_ER_READ, 0);
+                return -1;
+            }
+        }
+        const std::size_t n = std::min<std::size_t>(m_record.size() - m_taken, std::size_t(length - given));
+        std::copy_n(m_record.data() + m_taken, n, data + given);
+        m_taken += n;
+        given += n;
+    }
+    return zip_int64_t(given);
+}
+
+// The archive while it is being put together; discarded unless closed.
+struct Archive
+{
+    zip_t *zip = nullptr;
+    ~Archive()
+    {
+        if (zip)
+            zip_discard(zip);
+    }
+};
+
+Failure writeFailureOf(const zip_error_t *error)
+{
+    if (zip_error_system_type(error) == ZIP_ET_SYS)
+        return failureFromErrno(zip_error_code_system(error));
+    return {FailureNumber::kPathFileAccess, QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t *>(error)))};
+}
+
+// Adds an entry from bytes that the archive copies.
+bool addText(zip_t *zip, const char *name, const QByteArray &bytes)
+{
+    void *copy = std::malloc(std::size_t(bytes.size()));
+    std::copy_n(bytes.constData(), bytes.size(), static_cast<char *>(copy));
+    zip_source_t *source = zip_source_buffer(zip, copy, zip_uint64_t(bytes.size()), 1);
+    if (!source) {
+        std::free(copy);
+        return false;
+    }
+    if (zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+bool addChunk(zip_t *zip, const std::string &name, ChunkSource *chunk)
+{
+    zip_source_t *source = zip_source_function(zip, &ChunkSource::callback, chunk);
+    if (!source) {
+        delete chunk;
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    // The samples compress well and quickly at the fastest level.
+    return zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) == 0;
+}
+
+} // namespace
+
+QByteArray sigrokMetadata(const ExportLayout &layout)
+{
+    // The section and version readers of the srzip layout look for.
+    QByteArray text = "[global]\nsigrok version=0.5.2\n\n[device 1]\n";
+    if (layout.kind == RecordKind::Digital) {
+        text += "capturefile=logic-1\ntotal probes=8\n";
+        text += "samplerate=" + QByteArray::number(qint64(layout.rateHz)) + "\n";
+        for (int b = 0; b < 8; ++b)
+            text += "probe" + QByteArray::number(b + 1) + "=D" + QByteArray::number(b) + "\n";
+        text += "unitsize=1\n";
+        return text;
+    }
+    const int channels = analogueChannels(layout.kind);
+    text += "samplerate=" + QByteArray::number(qint64(layout.rateHz)) + "\n";
+    text += "total analog=" + QByteArray::number(channels) + "\n";
+    for (int c = 1; c <= channels; ++c)
+        text += "analog" + QByteArray::number(c) + "=ch" + QByteArray::number(c) + "\n";
+    return text;
+}
+
+std::optional<SessionFailure> writeSigrokSession(const QString &input, const ExportLayout &layout,
+                                                 const QString &output, ExportProgress *progress,
+                                                 qint64 chunkRecords)
+{
+    SessionState state;
+    state.progress = progress;
+    const int channels = layout.kind == RecordKind::Digital ? 1 : analogueChannels(layout.kind);
+    state.recordsInAll = layout.recordCount * channels;
+
+    int openError = 0;
+    Archive archive;
+    archive.zip = zip_open(QFile::encodeName(output).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    if (!archive.zip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, openError);
+        const Failure failure = writeFailureOf(&error);
+        zip_error_fini(&error);
+        return SessionFailure{false, failure};
+    }
+    bool added = addText(archive.zip, "version", "2") && addText(archive.zip, "metadata", sigrokMetadata(layout));
+    for (qint64 first = 0, chunk = 1; added && first < layout.recordCount; first += chunkRecords, ++chunk) {
+        const qint64 count = std::min<qint64>(chunkRecords, layout.recordCount - first);
+        for (int c = 0; added && c < channels; ++c) {
+            const int channel = layout.kind == RecordKind::Digital ? -1 : c;
+            const std::string name = channel < 0
+                ? "logic-1-" + std::to_string(chunk)
+                : "analog-1-" + std::to_string(c + 1) + "-" + std::to_string(chunk);
+            added = addChunk(archive.zip, name,
+                             new ChunkSource(input, layout.kind, layout.firstRecord + first, count, channel, state));
+        }
+    }
+    if (!added)
+        return SessionFailure{false, writeFailureOf(zip_get_error(archive.zip))};
+    if (zip_close(archive.zip) == 0) {
+        archive.zip = nullptr;
+        return std::nullopt;
+    }
+    if (state.readFailure)
+        return SessionFailure{true, *state.readFailure};
+    return SessionFailure{false, writeFailureOf(zip_get_error(archive.zip))};
+}
+
+} // namespace tracory

@@ -1,0 +1,135 @@
+#include "core/export/timetext.h"
+
+#include <charconv>
+
+namespace tracory {
+
+namespace {
+
+constexpr int kMostDecimals = 15;
+
+__extension__ typedef unsigned __int128 Wide; // room for a tick count times 10^12
+
+std::uint64_t powerOfTen(int exponent)
+{
+    std::uint64_t p = 1;
+    for (int i = 0; i < exponent; ++i)
+        p *= 10;
+    return p;
+}
+
+// The least n <= kMostDecimals with rate dividing 10^n, or -1.
+int decimalsFor(std::int64_t rate)
+{
+    if (rate <= 0)
+        return -1;
+    for (int n = 0; n <= kMostDecimals; ++n) {
+        if (powerOfTen(n) % std::uint64_t(rate) == 0)
+            return n;
+    }
+    return -1;
+}
+
+void appendNumber(std::string &out, std::uint64_t value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
+TimeText::TimeText(std::int64_t rateHz) : m_rate(rateHz), m_decimals(decimalsFor(rateHz))
+{
+    if (m_decimals >= 0)
+        m_fractionScale = powerOfTen(m_decimals) / std::uint64_t(m_rate);
+}
+
+void TimeText::append(std::string &out, std::uint64_t g) const
+{
+    if (m_decimals < 0) {
+        char text[40];
+        const double seconds = double(g) / double(m_rate);
+        const auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed).ptr;
+        out.append(text, end);
+        return;
+    }
+    const std::uint64_t rate = std::uint64_t(m_rate);
+    appendNumber(out, g / rate);
+    if (m_decimals == 0)
+        return;
+    out.push_back('.');
+    char fraction[kMostDecimals];
+    std::uint64_t value = (g % rate) * m_fractionScale;
+    for (int i = m_decimals - 1; i >= 0; --i) {
+        fraction[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out.append(fraction, std::size_t(m_decimals));
+}
+
+TimeText::Cursor::Cursor(const TimeText &text, std::uint64_t g)
+    : m_text(text), m_g(g), m_seconds(g / std::uint64_t(text.m_rate)), m_remainder(g % std::uint64_t(text.m_rate))
+{
+}
+
+char *TimeText::Cursor::put(char *out)
+{
+    const TimeText &t = m_text;
+    if (t.m_decimals < 0) {
+        const double seconds = double(m_g++) / double(t.m_rate);
+        return std::to_chars(out, out + kMostChars, seconds, std::chars_format::fixed).ptr;
+    }
+    out = std::to_chars(out, out + 24, m_seconds).ptr;
+    if (t.m_decimals > 0) {
+        *out++ = '.';
+        std::uint64_t value = m_remainder * t.m_fractionScale;
+        for (int i = t.m_decimals - 1; i >= 0; --i) {
+            out[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        out += t.m_decimals;
+    }
+    ++m_g;
+    if (++m_remainder == std::uint64_t(t.m_rate)) {
+        m_remainder = 0;
+        ++m_seconds;
+    }
+    return out;
+}
+
+std::string TimeText::of(std::uint64_t g) const
+{
+    std::string text;
+    append(text, g);
+    return text;
+}
+
+VcdTime::VcdTime(std::int64_t rateHz) : m_rate(rateHz)
+{
+    const int decimals = decimalsFor(rateHz);
+    if (decimals < 0) {
+        m_exponent = 12;
+        return;
+    }
+    m_exponent = decimals;
+    m_ticksPerSample = powerOfTen(decimals) / std::uint64_t(rateHz);
+}
+
+std::string VcdTime::timescale() const
+{
+    static const char *const kUnits[] = {"s", "ms", "us", "ns", "ps", "fs"};
+    const int unit = (m_exponent + 2) / 3;
+    const int factorDigits = 3 * unit - m_exponent; // 0, 1 or 2 zeros after the 1
+    return std::string("1") + std::string(std::size_t(factorDigits), '0') + " " + kUnits[unit];
+}
+
+std::uint64_t VcdTime::tickOf(std::uint64_t g) const
+{
+    if (m_ticksPerSample != 0)
+        return g * m_ticksPerSample;
+    const Wide scaled = Wide(g) * powerOfTen(m_exponent);
+    return std::uint64_t((scaled + std::uint64_t(m_rate) / 2) / std::uint64_t(m_rate));
+}
+
+} // namespace tracory

@@ -1,0 +1,250 @@
+#include "core/export/export.h"
+#include "coresupport.h"
+#include "recordings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace tracory;
+
+namespace {
+
+// Draws pictures of a made-up size: the first one small, the later ones
+// larger (0: it cannot draw).
+class FakePicturer final : public RecordPicturer
+{
+public:
+    FakePicturer(int firstBytes, int laterBytes) : m_first(firstBytes), m_later(laterBytes) {}
+    QByteArray png(RecordKind, std::span<const std::uint8_t> samples) override
+    {
+        const int size = m_calls++ == 0 ? m_first : m_later;
+        return QByteArray(size, char(samples[0]));
+    }
+
+private:
+    int m_first;
+    int m_later;
+    int m_calls = 0;
+};
+
+class CountingProgress final : public ExportProgress
+{
+public:
+    void progressed(qint64 done, qint64 total) override
+    {
+        EXPECT_EQ(done, m_last + 1);
+        m_last = done;
+        m_total = total;
+    }
+    qint64 m_last = 0;
+    qint64 m_total = 0;
+};
+
+// What every case finds in its folder before it runs.
+const QStringList kFixture = {"S070707143005B.TRX", "D070707143007B.TRX", "S000000000000B.TRX",
+                              "X070707143005B.TRX", "SHORT.QSM", "locked.TRX", "taken.csv", "adir.csv"};
+
+void writeFixture(const CurrentFolder &folder)
+{
+    folder.write(QStringLiteral("S070707143005B.TRX"), recordingOf({analogueCapture(0), analogueCapture(1)}));
+    folder.write(QStringLiteral("D070707143007B.TRX"),
+                 recordingOf({digitalCapture(0), digitalCapture(1), digitalCapture(2)}));
+    folder.write(QStringLiteral("S000000000000B.TRX"), {});
+    folder.write(QStringLiteral("X070707143005B.TRX"), recordingOf({analogueCapture(0)}));
+    folder.write(QStringLiteral("SHORT.QSM"), simulationOf(analogueCapture(0).left(1000)));
+    folder.write(QStringLiteral("locked.TRX"), recordingOf({analogueCapture(0)}));
+    QFile::setPermissions(folder.file(QStringLiteral("locked.TRX")), {});
+    folder.write(QStringLiteral("taken.csv"), "the user's own file");
+    QDir(folder.path()).mkdir(QStringLiteral("adir.csv"));
+}
+
+QStringList folderContents(const CurrentFolder &folder)
+{
+    QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// Each way an export can fail: its status (the tool's exit code), its
+// message, and nothing left behind: no output, no temporary file, and the
+// user's file that was in the way as it was.
+TEST(ExportErrors, EachFailureSaysWhyAndLeavesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        const char *input;
+        const char *output;
+        std::optional<ExportFormat> format;
+        qint64 record;
+        std::int64_t rate;
+        bool force;
+        int pictureBytes; // a picturer whose first pictures are this large, -1 none
+        int sizeLimit;    // the largest file that can be written, 0 no limit
+        ExportStatus status;
+        const char *message; // %1 is the folder
+    };
+    const Case cases[] = {
+        {"no output", "S070707143005B.TRX", "", {}, 0, 0, false, -1, 0, ExportStatus::BadUsage,
+         "no output file is named"},
+        {"a rate below 0", "S070707143005B.TRX", "out.csv", {}, 0, -5, false, -1, 0, ExportStatus::BadUsage,
+         "the sample rate must be above 0 Hz"},
+        {"missing input", "S010101010101B.TRX", "out.csv", {}, 0, 0, false, -1, 0, ExportStatus::InputUnreadable,
+         "cannot read %1/S010101010101B.TRX: File not found"},
+        {"a folder for an input", "adir.csv", "out.csv", {}, 0, 0, false, -1, 0, ExportStatus::InputUnreadable,
+         "cannot read %1/adir.csv: Path or file cannot be accessed"},
+        {"an unreadable input", "locked.TRX", "out.csv", {}, 0, 0, false, -1, 0, ExportStatus::InputUnreadable,
+         "cannot read %1/locked.TRX: Permission denied"},
+        {"no whole record", "S000000000000B.TRX", "out.csv", {}, 0, 0, false, -1, 0,
+         ExportStatus::InputUnreadable, "%1/S000000000000B.TRX holds no whole record (0 bytes)"},
+        {"a simulation file cut short", "SHORT.QSM", "out.csv", {}, 0, 0, false, -1, 0,
+         ExportStatus::InputUnreadable, "cannot read %1/SHORT.QSM: Read past the end of the file"},
+        {"unknown kind", "X070707143005B.TRX", "out.csv", {}, 0, 0, false, -1, 0, ExportStatus::UnknownKind,
+         "cannot tell what %1/X070707143005B.TRX holds: a recording's name begins with S (Scope) or D "
+         "(Digital) and ends in .TRX, a simulation file's ends in .QSM"},
+        {"unknown format", "S070707143005B.TRX", "out.xyz", {}, 0, 0, false, -1, 0, ExportStatus::UnfitFormat,
+         "cannot tell the format from the name %1/out.xyz: the formats are csv, vcd, sr, wav and png"},
+        {"WAV of the logic lines", "D070707143007B.TRX", "out.wav", {}, 0, 0, false, -1, 0,
+         ExportStatus::UnfitFormat,
+         "WAV holds analogue channels, and %1/D070707143007B.TRX is a Digital recording"},
+        {"PNG with no drawing", "S070707143005B.TRX", "out.png", {}, 0, 0, false, -1, 0, ExportStatus::UnfitFormat,
+         "PNG pictures need the windows' drawing, which is not linked here"},
+        {"no such record", "D070707143007B.TRX", "out.csv", {}, 4, 0, false, -1, 0, ExportStatus::NoSuchRecord,
+         "%1/D070707143007B.TRX holds 3 whole record(s); there is no record 4"},
+        {"an output in the way", "S070707143005B.TRX", "taken.csv", {}, 0, 0, false, -1, 0,
+         ExportStatus::OutputRefused, "%1/taken.csv exists already and is kept"},
+        {"the output is the input", "S070707143005B.TRX", "S070707143005B.TRX", ExportFormat::Csv, 0, 0, true,
+         -1, 0, ExportStatus::OutputRefused, "%1/S070707143005B.TRX is the input itself"},
+        {"a folder for an output", "S070707143005B.TRX", "adir.csv", {}, 0, 0, true, -1, 0,
+         ExportStatus::OutputRefused, "%1/adir.csv is a folder"},
+        {"no folder for the output", "S070707143005B.TRX", "gone/out.csv", {}, 0, 0, false, -1, 0,
+         ExportStatus::WriteFailed, "cannot write %1/gone/out.csv: Path not found"},
+        {"full disk, CSV", "D070707143007B.TRX", "out.csv", {}, 0, 0, false, -1, 1000, ExportStatus::WriteFailed,
+         "cannot write %1/out.csv: Disk full"},
+        {"full disk, VCD", "D070707143007B.TRX", "out.vcd", {}, 0, 0, false, -1, 1000, ExportStatus::WriteFailed,
+         "cannot write %1/out.vcd: Disk full"},
+        {"full disk, sigrok session", "S070707143005B.TRX", "out.sr", {}, 0, 0, false, -1, 1000,
+         ExportStatus::WriteFailed, "cannot write %1/out.sr: Disk full"},
+        {"full disk, WAV", "S070707143005B.TRX", "out.wav", {}, 0, 0, false, -1, 1000, ExportStatus::WriteFailed,
+         "cannot write %1/out.wav: Disk full"},
+        {"full disk at the second picture", "D070707143007B.TRX", "out.png", {}, 0, 0, false, 600, 1000,
+         ExportStatus::WriteFailed, "cannot write %1/out-2.png: Disk full"},
+        {"a picture that cannot be drawn", "D070707143007B.TRX", "out.png", {}, 1, 0, false, 0, 0,
+         ExportStatus::WriteFailed, "cannot draw the picture for %1/out.png"},
+    };
+    const bool root = geteuid() == 0; // reads any file, so nothing is unreadable
+    QStringList expected = kFixture;
+    expected.sort();
+    for (const Case &c : cases) {
+        if (root && QByteArray(c.input) == "locked.TRX")
+            continue;
+        SCOPED_TRACE(c.what);
+        CurrentFolder folder;
+        writeFixture(folder);
+        FakePicturer picturer(c.pictureBytes, 2000);
+        ExportRequest request;
+        request.input = folder.file(QString::fromLatin1(c.input));
+        request.output = *c.output ? folder.file(QString::fromLatin1(c.output)) : QString();
+        request.format = c.format;
+        request.record = c.record;
+        request.rateHz = c.rate;
+        request.force = c.force;
+        request.picturer = c.pictureBytes >= 0 ? &picturer : nullptr;
+        ExportOutcome outcome;
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (c.sizeLimit > 0) {
+                fullDisk.emplace(std::uint64_t(c.sizeLimit));
+                ASSERT_TRUE(fullDisk->active());
+            }
+            outcome = exportRecording(request);
+        }
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.exitCode(), int(c.status));
+        EXPECT_EQ(outcome.message.toStdString(), QString::fromLatin1(c.message).arg(folder.path()).toStdString());
+        EXPECT_TRUE(outcome.outputs.isEmpty());
+        EXPECT_EQ(folderContents(folder), expected) << folderContents(folder).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(folder.read(QStringLiteral("taken.csv")), "the user's own file");
+    }
+}
+
+TEST(ExportErrors, ATornLastRecordIsLeftOutWithAWarning)
+{
+    CurrentFolder folder;
+    const QByteArray whole = recordingOf({analogueCapture(0), analogueCapture(1)});
+    folder.write(QStringLiteral("S070707143005B.TRX"), whole + QByteArray(1234, 'x'));
+    ExportRequest request;
+    request.input = folder.file(QStringLiteral("S070707143005B.TRX"));
+    request.output = folder.file(QStringLiteral("out.wav"));
+    CountingProgress progress;
+    request.progress = &progress;
+    const ExportOutcome outcome = exportRecording(request);
+    EXPECT_EQ(outcome.status, ExportStatus::Done);
+    EXPECT_EQ(outcome.exitCode(), 0);
+    EXPECT_EQ(outcome.records, 2);
+    EXPECT_EQ(outcome.outputs, QStringList{request.output});
+    EXPECT_EQ(outcome.warnings,
+              QStringList{QStringLiteral("%1 ends in a torn record: the whole records end at byte 8196, and the "
+                                         "1234 byte(s) after them are left out")
+                              .arg(request.input)});
+    EXPECT_EQ(folder.read(QStringLiteral("out.wav")).size(), 44 + 2 * 4096);
+    EXPECT_EQ(progress.m_last, 2);
+    EXPECT_EQ(progress.m_total, 2);
+}
+
+TEST(ExportErrors, ForceReplacesAnOutputThatExists)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf({digitalCapture(0), digitalCapture(1)}));
+    folder.write(QStringLiteral("out.vcd"), "old");
+    ExportRequest request;
+    request.input = folder.file(QStringLiteral("D070707143007B.TRX"));
+    request.output = folder.file(QStringLiteral("out.vcd"));
+    request.force = true;
+    request.record = 2;
+    const ExportOutcome outcome = exportRecording(request);
+    ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.records, 1);
+    const QByteArray vcd = folder.read(QStringLiteral("out.vcd"));
+    EXPECT_TRUE(vcd.startsWith("$comment D070707143007B.TRX: Digital, 40000 Hz $end\n$timescale 1 us $end\n"));
+    EXPECT_TRUE(vcd.contains("\n#102400\n")); // record 2 begins at sample 4096, 25 us apart
+    EXPECT_TRUE(vcd.endsWith("\n#204800\n"));
+}
+
+TEST(ExportErrors, PicturesOfSeveralRecordsAreNumbered)
+{
+    CurrentFolder folder;
+    std::vector<QByteArray> captures;
+    for (int i = 0; i < 12; ++i)
+        captures.push_back(digitalCapture(i));
+    folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf(captures));
+    FakePicturer picturer(10, 10);
+    ExportRequest request;
+    request.input = folder.file(QStringLiteral("D070707143007B.TRX"));
+    request.output = folder.file(QStringLiteral("shot.png"));
+    request.picturer = &picturer;
+    const ExportOutcome outcome = exportRecording(request);
+    ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+    ASSERT_EQ(outcome.outputs.size(), 12);
+    EXPECT_EQ(outcome.outputs.front(), folder.file(QStringLiteral("shot-01.png")));
+    EXPECT_EQ(outcome.outputs.back(), folder.file(QStringLiteral("shot-12.png")));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(QFile(outcome.outputs[i]).size(), 10) << i;
+
+    // One picture asked for goes under the name given; one in the way stops them all.
+    request.record = 5;
+    request.output = folder.file(QStringLiteral("five.png"));
+    ASSERT_TRUE(exportRecording(request).done());
+    EXPECT_EQ(folder.read(QStringLiteral("five.png")), QByteArray(10, char(digitalCapture(4)[0])));
+    request.record = 0;
+    request.output = folder.file(QStringLiteral("shot.png"));
+    const ExportOutcome taken = exportRecording(request);
+    EXPECT_EQ(taken.status, ExportStatus::OutputRefused);
+    EXPECT_EQ(taken.message, QStringLiteral("%1 exists already and is kept").arg(folder.file(QStringLiteral("shot-01.png"))));
+}

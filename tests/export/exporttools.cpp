@@ -1,0 +1,65 @@
+#include "exporttools.h"
+
+#include "core/files/capturefile.h"
+#include "emulatorprocess.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tracory {
+
+ToolRun runTool(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setProgram(program == QLatin1String("tracory-export") ? QStringLiteral(TRACORY_EXPORT_PATH)
+                                                                   : QStandardPaths::findExecutable(program));
+    process.setArguments(arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start();
+    ToolRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "did not finish: " + program.toUtf8();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+bool haveTool(const QString &program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString recordFromEmulator(const CurrentFolder &folder, int path, int records)
+{
+    EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--no-pacing"});
+    if (!emulator.isReady())
+        return {};
+    const QString name = path == 2 ? QStringLiteral("D070707143007B.TRX") : QStringLiteral("S070707143005B.TRX");
+    QProcess capture;
+    capture.setWorkingDirectory(folder.path());
+    capture.start(QStringLiteral(TRACORY_CAPTURE_PATH),
+                  {"--port", "Com2", "--path", path == 2 ? "digital" : "scope", "--count", QString::number(records),
+                   "-o", name});
+    if (!capture.waitForFinished(60000) || capture.exitStatus() != QProcess::NormalExit || capture.exitCode() != 0) {
+        capture.kill();
+        capture.waitForFinished();
+        return {};
+    }
+    return folder.file(name);
+}
+
+QByteArray samplesOf(const QByteArray &recording)
+{
+    QByteArray samples;
+    for (qsizetype at = 0; at + kRecordBytes <= recording.size(); at += kRecordBytes)
+        samples += recording.mid(at, kCaptureBytes);
+    return samples;
+}
+
+} // namespace tracory

@@ -1,0 +1,146 @@
+#include "exporttools.h"
+#include "recordings.h"
+#include "windowpicture.h"
+
+#include "ui/picturebox.h"
+#include "windows/browser/tracorydir.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
+#include "ui/folderlist.h"
+#include "windowsupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace tracory;
+
+namespace {
+
+QRect areaIn(const QWidget &window, const QWidget &control)
+{
+    return {control.mapTo(&window, QPoint(0, 0)), control.size()};
+}
+
+// What the main window shows of a display path's drawing.
+QImage grabPath(TracoryMain &main, int path)
+{
+    const MainControls &ui = main.controls();
+    QRect area;
+    if (path == 0)
+        area = areaIn(main, *ui.Picture1);
+    if (path == 1)
+        area = areaIn(main, *ui.Picture1) | areaIn(main, *ui.Picture5) | areaIn(main, *ui.Picture3);
+    for (const PictureBox *strip : ui.Picture4) {
+        if (path == 2)
+            area |= areaIn(main, *strip);
+    }
+    return main.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The program's own picture: started in the folder, the path chosen, the
+// file loaded through the browser.
+QImage programPicture(const CurrentFolder &folder, const QString &file, int path)
+{
+    AppHarness h;
+    EXPECT_EQ(h.load(), Tracory::LoadOutcome::Running);
+    TracoryMain &main = h.app->main();
+    main.controls().PathFunction[path]->setChecked(true);
+    TracoryDir &dir = *h.app->dir();
+    EXPECT_FALSE(dir.Dir1->setPath(folder.path()));
+    dir.DirRoute_Click();
+    dir.File1_dblClick(file);
+    EXPECT_TRUE(h.messenger.messages().empty());
+    return grabPath(main, path);
+}
+
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    }
+    return n;
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+} // namespace
+
+// The picture of a record is the program's own picture of a file holding
+// that record: of the first record of a recording, of a later one, of a
+// simulation file, in each kind's display path.
+TEST(ExportPicture, EqualsTheWindowsOwnPicture)
+{
+    const QByteArray tone = analogueCapture(2).left(1024);
+    const struct
+    {
+        const char *what;
+        RecordKind kind;
+        QByteArray samples;
+        int path;
+        QRgb traceColour;
+        int tracePixels; // at least
+    } cases[] = {
+        {"Scope, first record", RecordKind::Scope, analogueCapture(0), 0, qRgb(0, 0, 0), 1000},
+        {"Scope, a later record", RecordKind::Scope, analogueCapture(3), 0, qRgb(0, 0, 0), 1000},
+        {"Digital", RecordKind::Digital, digitalCapture(5), 2, qRgb(255, 0, 0), 3000},
+        {"Spectrum", RecordKind::Spectrum, tone, 1, qRgb(0, 0, 0), 500},
+    };
+    WindowPicturer picturer;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentFolder folder;
+        folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
+        const QString name = c.kind == RecordKind::Spectrum ? QStringLiteral("TONE.QSM")
+                             : c.kind == RecordKind::Digital ? QStringLiteral("D070707143007B.TRX")
+                                                             : QStringLiteral("S070707143005B.TRX");
+        folder.write(name, c.kind == RecordKind::Spectrum ? simulationOf(c.samples) : recordingOf({c.samples}));
+        const QImage own = programPicture(folder, name, c.path);
+        const QImage exported = picturer.picture(c.kind, bytesOf(c.samples)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(own.isNull());
+        EXPECT_EQ(exported.size(), own.size());
+        EXPECT_TRUE(exported == own);
+        EXPECT_GE(pixelsOf(own, c.traceColour), c.tracePixels);
+        const QImage png = QImage::fromData(picturer.png(c.kind, bytesOf(c.samples)), "PNG");
+        EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) == own);
+    }
+}
+
+// The tool's own PNG of a later record, from a folder it leaves as it was.
+TEST(ExportPicture, TheToolsPngIsThePictureOfTheRecordChosen)
+{
+    CurrentFolder data;
+    data.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
+    data.write(QStringLiteral("D070707143007B.TRX"),
+               recordingOf({digitalCapture(0), digitalCapture(1), digitalCapture(2)}));
+    data.write(QStringLiteral("D070707143008B.TRX"), recordingOf({digitalCapture(1)}));
+    const QImage own = programPicture(data, QStringLiteral("D070707143008B.TRX"), 2);
+
+    CurrentFolder elsewhere;
+    const ToolRun run = runTool(QStringLiteral("tracory-export"),
+                                {data.file(QStringLiteral("D070707143007B.TRX")), "--record", "2", "-o",
+                                 data.file(QStringLiteral("second.png"))},
+                                elsewhere.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QImage png(data.file(QStringLiteral("second.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) == own);
+    // No settings file, history or anything else where the tool ran.
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+
+    // Every record: one picture each, numbered, the second the same again.
+    const ToolRun all = runTool(QStringLiteral("tracory-export"),
+                                {data.file(QStringLiteral("D070707143007B.TRX")), "-o", data.file(QStringLiteral("all.png"))},
+                                elsewhere.path());
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_TRUE(QImage(data.file(QStringLiteral("all-2.png"))).convertToFormat(QImage::Format_RGB32) == own);
+    EXPECT_TRUE(data.exists(QStringLiteral("all-1.png")));
+    EXPECT_TRUE(data.exists(QStringLiteral("all-3.png")));
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Reads an export back with Python's own readers and compares it with the
+recording it came from, sample by sample.
+
+    readback.py csv RECORDING CSV [RECORD]   (RECORD: the CSV holds that record alone)
+    readback.py wav RECORDING WAV
+
+Exits 0 when every value matches, 1 with the first difference otherwise.
+"""
+import csv
+import sys
+import wave
+
+RECORD = 4098
+SAMPLES = 4096
+
+
+def records(path):
+    data = open(path, 'rb').read()
+    return [data[r * RECORD:r * RECORD + SAMPLES] for r in range(len(data) // RECORD)]
+
+
+def digital(path):
+    return path.rsplit('/', 1)[-1][:1].upper() == 'D'
+
+
+def check_csv(recording, exported, alone):
+    chosen = records(recording)
+    first = 0
+    if alone:
+        first = alone - 1
+        chosen = chosen[first:alone]
+    rows = list(csv.reader(open(exported, newline='')))
+    lines = digital(recording)
+    header = ['record', 'sample', 'time_s'] + (['D%d' % b for b in range(8)] if lines else ['ch1', 'ch2'])
+    if rows[0] != header:
+        return 'header %s, not %s' % (rows[0], header)
+    per_record = SAMPLES if lines else SAMPLES // 2
+    if len(rows) - 1 != per_record * len(chosen):
+        return '%d rows for %d records' % (len(rows) - 1, len(chosen))
+    for n, row in enumerate(rows[1:]):
+        r, i = divmod(n, per_record)
+        record = chosen[r]
+        if int(row[0]) != first + r + 1 or int(row[1]) != i + 1:
+            return 'row %d numbered %s, %s' % (n + 1, row[0], row[1])
+        if lines:
+            want = [(record[i] >> b) & 1 for b in range(8)]
+        else:
+            want = [record[i], record[per_record + i]]
+        if [int(v) for v in row[3:]] != want:
+            return 'row %d holds %s, not %s' % (n + 1, row[3:], want)
+    return None
+
+
+def check_wav(recording, exported):
+    chosen = records(recording)
+    with wave.open(exported, 'rb') as w:
+        if (w.getnchannels(), w.getsampwidth()) != (2, 1):
+            return '%d channels of %d bytes' % (w.getnchannels(), w.getsampwidth())
+        frames = w.readframes(w.getnframes())
+    want = bytearray()
+    for record in chosen:
+        for i in range(SAMPLES // 2):
+            want += bytes((record[i], record[SAMPLES // 2 + i]))
+    if frames != bytes(want):
+        first = next(k for k in range(min(len(frames), len(want))) if frames[k] != want[k]) \
+            if len(frames) == len(want) else -1
+        return 'frames differ (%d bytes, not %d; first difference at %d)' % (len(frames), len(want), first)
+    return None
+
+
+def main():
+    kind, recording, exported = sys.argv[1:4]
+    if kind == 'csv':
+        problem = check_csv(recording, exported, int(sys.argv[4]) if len(sys.argv) > 4 else None)
+    else:
+        problem = check_wav(recording, exported)
+    if problem:
+        print(problem)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

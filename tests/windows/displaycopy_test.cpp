@@ -1,0 +1,148 @@
+#include "ui/picturebox.h"
+#include "windows/main/capturecontrol.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
+#include "scriptedserial.h"
+#include "windowsupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace tracory;
+
+namespace {
+
+QImage own(PictureBox *box)
+{
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage clipboardImage()
+{
+    return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+}
+
+// More than one colour: something was drawn on the background.
+bool drawnOn(const QImage &picture)
+{
+    const QRgb first = picture.pixel(picture.width() / 2, picture.height() / 2);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The eight strips as they stand, top to bottom.
+std::vector<PictureBox *> stripsFromTop(const MainControls &ui)
+{
+    std::vector<PictureBox *> strips(ui.Picture4.begin(), ui.Picture4.end());
+    std::sort(strips.begin(), strips.end(), [](PictureBox *a, PictureBox *b) { return a->y() < b->y(); });
+    return strips;
+}
+
+// The main window shown and active, captures from a scripted unit drawn in
+// the path a test chooses.
+class DisplayCopyKey : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
+        h.serial = &serial;
+        ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
+        TracoryMain &main = h.app->main();
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    MainControls &ui() { return h.app->main().controls(); }
+
+    void captureIn(int path)
+    {
+        ui().PathFunction[path]->setChecked(true);
+        h.app->capture().Start();
+        h.app->capture().GetPICdata();
+        h.app->capture().Stop();
+    }
+    // Ctrl+C where the focus is, as a user presses it.
+    void pressCopy(QWidget *focus)
+    {
+        focus->setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    }
+
+    CurrentFolder folder;
+    ScriptedSerial serial{wellBehavedUnit()};
+    AppHarness h;
+};
+
+} // namespace
+
+// In each path the clipboard gets the picture box of that path exactly as it
+// renders itself, whichever control holds the focus; not another path's box.
+TEST_F(DisplayCopyKey, CopiesThePictureOfThePathInForce)
+{
+    struct Case
+    {
+        int path;
+        PictureBox *MainControls::*box; // null: the eight strips
+        PictureBox *MainControls::*other;
+    };
+    const Case cases[] = {
+        {0, &MainControls::Picture1, &MainControls::Picture3},
+        {1, &MainControls::Picture3, &MainControls::Picture1},
+        {2, nullptr, &MainControls::Picture1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        captureIn(c.path);
+        for (QWidget *focus : {static_cast<QWidget *>(ui().StartIt), static_cast<QWidget *>(ui().PathFunction[c.path])}) {
+            pressCopy(focus);
+            const QImage copied = clipboardImage();
+            ASSERT_FALSE(copied.isNull());
+            if (c.box) {
+                const QImage expected = own(ui().*c.box);
+                EXPECT_TRUE(drawnOn(expected));
+                EXPECT_EQ(copied, expected);
+            } else {
+                int top = 0;
+                for (PictureBox *strip : stripsFromTop(ui())) {
+                    const QImage expected = own(strip);
+                    EXPECT_TRUE(drawnOn(expected)) << strip->objectName().toStdString();
+                    EXPECT_EQ(copied.copy(0, top, expected.width(), expected.height()), expected)
+                        << strip->objectName().toStdString();
+                    top += expected.height();
+                }
+                EXPECT_EQ(copied.height(), top);
+            }
+            EXPECT_NE(copied, own(ui().*c.other));
+        }
+    }
+}
+
+// A text box with the focus keeps Ctrl+C for its selected text.
+TEST_F(DisplayCopyKey, ATextBoxWithTheFocusCopiesItsText)
+{
+    captureIn(1);
+    QLineEdit *box = ui().Text1;
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_FALSE(box->text().isEmpty());
+    box->selectAll();
+    pressCopy(box);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), box->text());
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}
