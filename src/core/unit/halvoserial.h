@@ -12,9 +12,9 @@
 namespace tracory {
 
 // Told while a read waits for its bytes, between the short waits it is cut
-// into, so that whoever reads can keep other work alive meanwhile (a window
-// repainting). No read is under way in the serial control's name while it
-// runs: it must not exchange anything itself.
+// into and at its end, so that whoever reads can keep other work alive
+// meanwhile (a window repainting). It runs in the middle of an exchange: it
+// must not use the serial control itself.
 class LineWaiter
 {
 public:
