@@ -16,12 +16,12 @@ namespace {
 
 ControlSpec row(const char *name, ControlKind kind, const char *parent = "")
 {
-    ControlSpec spec;
-    spec.name = QString::fromLatin1(name);
-    spec.kind = kind;
-    spec.twips = {0, 0, 600, 255};
-    spec.parent = QString::fromLatin1(parent);
-    return spec;
+    ControlSpec control;
+    control.name = QString::fromLatin1(name);
+    control.kind = kind;
+    control.twips = {0, 0, 600, 255};
+    control.parent = QString::fromLatin1(parent);
+    return control;
 }
 
 // A named window whose surface holds a label inside a frame and a

@@ -3,6 +3,7 @@
 #include "core/files/captureread.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
+#include "core/model/assignfield.h"
 #include "core/model/settingsinforce.h"
 #include "core/unit/frontend.h"
 #include "core/unit/protocol.h"
@@ -12,20 +13,6 @@
 #include <algorithm>
 
 namespace tracory {
-
-namespace {
-
-// True when the field took a new value; the caller then tells the views.
-template <typename T>
-bool assign(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
 
 TracoryModel::TracoryModel(QObject *parent) : QObject(parent)
 {
@@ -53,127 +40,127 @@ TracoryModel::TracoryModel(QObject *parent) : QObject(parent)
 
 void TracoryModel::setAC(int channel, bool ticked)
 {
-    if (assign(m_AC[channel], ticked))
+    if (assignField(m_AC[channel], ticked))
         Q_EMIT ACChanged(channel, ticked);
 }
 
 void TracoryModel::setATN(int channel, bool ticked)
 {
-    if (assign(m_ATN[channel], ticked))
+    if (assignField(m_ATN[channel], ticked))
         Q_EMIT ATNChanged(channel, ticked);
 }
 
 void TracoryModel::setGainStep(int channel, int step)
 {
-    if (assign(m_gainStep[channel], step))
+    if (assignField(m_gainStep[channel], step))
         Q_EMIT gainStepChanged(channel, step);
 }
 
 void TracoryModel::setBiasRange(int channel, int range)
 {
-    if (assign(m_biasRange[channel], range))
+    if (assignField(m_biasRange[channel], range))
         Q_EMIT biasRangeChanged(channel, range);
 }
 
 void TracoryModel::setChan(int channel, bool ticked)
 {
-    if (assign(m_Chan[channel], ticked))
+    if (assignField(m_Chan[channel], ticked))
         Q_EMIT ChanChanged(channel, ticked);
 }
 
 void TracoryModel::setCapturing(bool running)
 {
-    if (assign(m_capturing, running))
+    if (assignField(m_capturing, running))
         Q_EMIT capturingChanged(running);
 }
 
 void TracoryModel::setSaveFlag(int flag)
 {
-    if (assign(m_state.SaveFlag, flag))
+    if (assignField(m_state.SaveFlag, flag))
         Q_EMIT SaveFlagChanged(flag);
 }
 
 void TracoryModel::setText1(const QString &text)
 {
-    if (assign(m_Text1, text))
+    if (assignField(m_Text1, text))
         Q_EMIT Text1Changed(text);
 }
 
 void TracoryModel::setText4(const QString &text)
 {
-    if (assign(m_Text4, text))
+    if (assignField(m_Text4, text))
         Q_EMIT Text4Changed(text);
 }
 
 void TracoryModel::setSync(bool on)
 {
-    if (assign(m_Sync, on))
+    if (assignField(m_Sync, on))
         Q_EMIT SyncChanged(on);
 }
 
 void TracoryModel::setSyncDir(int edge)
 {
-    if (assign(m_SyncDir, edge))
+    if (assignField(m_SyncDir, edge))
         Q_EMIT SyncDirChanged(edge);
 }
 
 void TracoryModel::setSyncTrig(int level)
 {
-    if (assign(m_SyncTrig, level))
+    if (assignField(m_SyncTrig, level))
         Q_EMIT SyncTrigChanged(level);
 }
 
 void TracoryModel::setWidthScroll(int position)
 {
-    if (assign(m_WidthScroll, position))
+    if (assignField(m_WidthScroll, position))
         Q_EMIT WidthScrollChanged(position);
 }
 
 void TracoryModel::setStartSlider1(int position)
 {
-    if (assign(m_StartSlider1, position))
+    if (assignField(m_StartSlider1, position))
         Q_EMIT StartSlider1Changed(position);
 }
 
 void TracoryModel::setPeakOn(bool on)
 {
-    if (assign(m_PeakOn, on))
+    if (assignField(m_PeakOn, on))
         Q_EMIT PeakOnChanged(on);
 }
 
 void TracoryModel::setGridOn(bool on)
 {
-    if (assign(m_GridOn, on))
+    if (assignField(m_GridOn, on))
         Q_EMIT GridOnChanged(on);
 }
 
 void TracoryModel::setOffset(int channel, int position)
 {
-    if (assign(m_Offset[channel], position))
+    if (assignField(m_Offset[channel], position))
         Q_EMIT OffsetChanged(channel, position);
 }
 
 void TracoryModel::setPicrate(int option)
 {
-    if (assign(m_picrate, option))
+    if (assignField(m_picrate, option))
         Q_EMIT picrateChanged(option);
 }
 
 void TracoryModel::setSyncChan(int channel)
 {
-    if (assign(m_state.SyncChan, channel))
+    if (assignField(m_state.SyncChan, channel))
         Q_EMIT SyncChanChanged(channel);
 }
 
 void TracoryModel::setChanColour(int index, std::int32_t colour)
 {
-    if (assign(m_state.ChanColour[index], colour))
+    if (assignField(m_state.ChanColour[index], colour))
         Q_EMIT ChanColourChanged(index, colour);
 }
 
 void TracoryModel::setScreenColour(std::int32_t colour)
 {
-    if (assign(m_state.ScreenColour, colour))
+    if (assignField(m_state.ScreenColour, colour))
         Q_EMIT ScreenColourChanged(colour);
 }
 
@@ -181,13 +168,13 @@ void TracoryModel::setScreenColour(std::int32_t colour)
 
 void TracoryModel::setMode(int mode)
 {
-    if (assign(m_state.Mode, mode))
+    if (assignField(m_state.Mode, mode))
         Q_EMIT ModeChanged(mode);
 }
 
 void TracoryModel::setDisplayPath(DisplayPathKind path)
 {
-    if (assign(m_state.DisplayPath, path))
+    if (assignField(m_state.DisplayPath, path))
         Q_EMIT DisplayPathChanged(path);
 }
 
@@ -240,13 +227,13 @@ void TracoryModel::storeLoadedCapture(const LoadedCapture &loaded)
 
 void TracoryModel::setLoadedFile(const QString &caption)
 {
-    if (assign(m_LoadedFile, caption))
+    if (assignField(m_LoadedFile, caption))
         Q_EMIT LoadedFileChanged(caption);
 }
 
 void TracoryModel::setRefreshIt(bool offered)
 {
-    if (assign(m_RefreshIt, offered))
+    if (assignField(m_RefreshIt, offered))
         Q_EMIT RefreshItChanged(offered);
 }
 
