@@ -109,11 +109,24 @@ void checkFetch(ScriptedSerial &serial, Line &line, int mode)
 {
     const qsizetype sentBefore = serial.sent.size();
     line.input.clear();
-    int readyCalls = 0;
-    const FetchOutcome outcome = fetchCapture(serial, [&] {
-        ++readyCalls;
-        FUZZ_CHECK(serial.sent.mid(sentBefore) == "G");
-    });
+    // Told of the "R" once, right after the "G", then of each whole block in turn.
+    struct Watcher final : FetchWatcher
+    {
+        ScriptedSerial &serial;
+        qsizetype sentBefore;
+        int readyCalls = 0;
+        int blocks = 0;
+        Watcher(ScriptedSerial &s, qsizetype before) : serial(s), sentBefore(before) {}
+        void ready() override
+        {
+            ++readyCalls;
+            FUZZ_CHECK(serial.sent.mid(sentBefore) == "G");
+        }
+        void blockRead(int count) override { FUZZ_CHECK(count == ++blocks); }
+        bool stopRequested() override { return false; }
+    } watcher(serial, sentBefore);
+    const FetchOutcome outcome = fetchCapture(serial, &watcher);
+    const int readyCalls = watcher.readyCalls;
 
     FetchStatus status = FetchStatus::Captured;
     QByteArray capture;
@@ -139,6 +152,7 @@ void checkFetch(ScriptedSerial &serial, Line &line, int mode)
         return;
     }
     FUZZ_CHECK(outcome.capture == capture);
+    FUZZ_CHECK(watcher.blocks == kBlockCount);
     const CaptureChannels buffers = splitCapture(outcome.capture, mode);
     if (mode < 2) {
         FUZZ_CHECK(buffers.first == capture.first(2048) && buffers.second == capture.mid(2048));

@@ -180,6 +180,11 @@ QByteArray QtSerial::ReadText()
         if (!takenAsCame) {
             late = untilIn <= slice;
             sleepFor(std::min(untilIn, slice));
+            // The reply's last bytes are still on their way (replies end a
+            // little late): the waiter's turn comes now rather than after
+            // them, so that it costs the line nothing.
+            if (late && !tellWaiter(kWaiterAfterReply))
+                return received;
         }
         if (!lookForBytes(takenAsCame ? roundedUpMs(slice) : 0))
             return received;

@@ -12,8 +12,8 @@ namespace tracory {
 
 namespace {
 
-// Twenty steps a second look smooth.
-constexpr qint64 kPaintEveryMs = 50;
+// Ten steps a second read as steady progress; each costs a paint of the window.
+constexpr qint64 kPaintEveryMs = 100;
 
 } // namespace
 
@@ -32,7 +32,7 @@ void ProgressFill::setShare(double share)
         return;
     m_share = share;
     const qint64 sincePainted = m_sincePainted.isValid() ? m_sincePainted.elapsed() : kPaintEveryMs;
-    if (share == 0 || share == 1 || sincePainted >= kPaintEveryMs)
+    if (share == 0 || sincePainted >= kPaintEveryMs)
         m_control->update();
     else if (!m_paintLater.isActive())
         m_paintLater.start(int(kPaintEveryMs - sincePainted));

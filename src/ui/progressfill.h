@@ -22,8 +22,8 @@ public:
     // Owned by the control; colour is 0x00BBGGRR or a system colour.
     ProgressFill(QWidget *control, std::int32_t colour);
 
-    // 0 to 1; the control is painted again when it changes, the empty and
-    // the full fill at once.
+    // 0 to 1; the control is painted again when it changes, at the eye's
+    // pace, the empty fill (a new task) at once.
     void setShare(double share);
     double share() const { return m_share; }
 
