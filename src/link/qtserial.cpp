@@ -19,8 +19,9 @@ using std::chrono::nanoseconds;
 // The longest single wait of a read: a device that goes away is seen
 // within it, and the waiter is told about this often. The waiter is not
 // told again sooner than most of it while a reply comes (the last bytes,
-// taken in a few short waits, tell it once), and at the end of each reply
-// unless the last one ended just now (a run of one-byte echoes).
+// taken in a few short waits, tell it once). Once a reply should be in, and
+// at its end, it is told unless it was told just now (the reply's end follows
+// at once; a run of one-byte echoes).
 constexpr milliseconds kLongestWait(30);
 constexpr milliseconds kWaiterEvery = kLongestWait * 4 / 5;
 constexpr milliseconds kWaiterAfterReply(10);
