@@ -79,14 +79,14 @@ void PictureBox::cls()
 {
     m_drawn.clear();
     m_current = {};
-    update();
+    repaintLater();
 }
 
 void PictureBox::pset(double x, double y, std::int32_t colour)
 {
     m_current = unitsToTwips({x, y});
     m_drawn.push_back({m_current, m_current, colour, true});
-    update();
+    repaintLater();
 }
 
 void PictureBox::lineTo(double x, double y, std::int32_t colour)
@@ -94,7 +94,7 @@ void PictureBox::lineTo(double x, double y, std::int32_t colour)
     const QPointF to = unitsToTwips({x, y});
     m_drawn.push_back({m_current, to, colour, false});
     m_current = to;
-    update();
+    repaintLater();
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, std::int32_t colour)
@@ -103,8 +103,19 @@ void PictureBox::line(double x1, double y1, double x2, double y2, std::int32_t c
     lineTo(x2, y2, colour);
 }
 
+void PictureBox::repaintLater()
+{
+    // One paint takes in everything drawn until it comes: asking again for
+    // each of a capture's thousands of lines would only cost the marking.
+    if (m_paintPending)
+        return;
+    update();
+    m_paintPending = isVisible();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    m_paintPending = false;
     QPainter painter(this);
     painter.fillRect(rect(), colourFromValue(m_backColour));
     const double framePx = m_border ? twipsToPixels(kBorderTwips, m_zoom) : 0;

@@ -68,6 +68,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The box is painted again when the event loop next comes round (or, when
+    // hidden, once it is shown again).
+    void repaintLater();
+
     QSizeF m_twipsSize;
     double m_zoom = 1.0;
     bool m_border = true;
@@ -76,6 +80,7 @@ private:
     std::optional<double> m_scaleHeight;
     QPointF m_current;
     std::vector<DrawnLine> m_drawn;
+    bool m_paintPending = false; // asked for, not yet painted
 };
 
 } // namespace tracory

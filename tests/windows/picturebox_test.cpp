@@ -3,7 +3,11 @@
 #include "ui/picturebox.h"
 #include "ui/twips.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +99,39 @@ TEST_F(Picture, PaintsTracesBeneathLineControls)
         EXPECT_EQ(QColor(image.pixel(markerX, traceY)), QColor(0, 0, 255)) << pass; // the line control is on top
         EXPECT_EQ(QColor(image.pixel(border + 20, border + 100)), QColor(255, 255, 255)) << pass;
     }
+}
+
+TEST_F(Picture, WhatIsDrawnIsPaintedOnTheScreenOnceTheLoopComesRound)
+{
+    struct PaintCounter : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    box->installEventFilter(&counter);
+    auto paintsAfter = [&](const std::function<void()> &draw) {
+        counter.paints = 0;
+        draw();
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    // A capture's worth of lines is painted once; lines drawn after that paint are painted again.
+    EXPECT_EQ(paintsAfter([&] {
+                  for (int x = 0; x < 2048; ++x)
+                      box->lineTo(x / 8.0, x % 256, 0x0000FF00);
+              }),
+              1);
+    EXPECT_EQ(paintsAfter([&] { box->pset(10, 10, 0x000000FF); }), 1);
+    EXPECT_EQ(paintsAfter([&] { box->cls(); }), 1);
+    // Drawn while the box was hidden and after it was shown again.
+    box->hide();
+    box->line(0, 0, 256, 256, 0x000000FF);
+    EXPECT_EQ(paintsAfter([&] { box->show(); }), 1);
+    EXPECT_EQ(paintsAfter([&] { box->line(0, 256, 256, 0, 0x000000FF); }), 1);
 }
