@@ -32,7 +32,7 @@ void ProgressFill::setShare(double share)
         return;
     m_share = share;
     const qint64 sincePainted = m_sincePainted.isValid() ? m_sincePainted.elapsed() : kPaintEveryMs;
-    if (share == 0 || sincePainted >= kPaintEveryMs)
+    if (sincePainted >= kPaintEveryMs)
         m_control->update();
     else if (!m_paintLater.isActive())
         m_paintLater.start(int(kPaintEveryMs - sincePainted));
@@ -40,9 +40,12 @@ void ProgressFill::setShare(double share)
 
 bool ProgressFill::eventFilter(QObject *watched, QEvent *event)
 {
-    // Under the control's own painting, which follows once this returns.
-    if (watched == m_control && event->type() == QEvent::Paint)
+    // Under the control's own painting, which follows once this returns. A
+    // paint for any reason shows the share as it is: none is due after it.
+    if (watched == m_control && event->type() == QEvent::Paint) {
         m_sincePainted.start();
+        m_paintLater.stop();
+    }
     if (watched == m_control && event->type() == QEvent::Paint && m_share > 0) {
         QPainter painter(m_control);
         painter.fillRect(QRectF(0, 0, m_control->width() * m_share, m_control->height()),

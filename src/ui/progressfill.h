@@ -23,7 +23,7 @@ public:
     ProgressFill(QWidget *control, std::int32_t colour);
 
     // 0 to 1; the control is painted again when it changes, at the eye's
-    // pace, the empty fill (a new task) at once.
+    // pace (at once when painted for another reason).
     void setShare(double share);
     double share() const { return m_share; }
 

@@ -495,9 +495,7 @@ TEST_F(ScriptedCapture, TheFetchFillsRecordingTextBlockByBlockUnderItsCaption)
     for (int blocksIn = 0; blocksIn < 16; ++blocksIn)
         expected << QStringLiteral("%1 Inputting data").arg(qRound(label.width() * blocksIn / 16.0));
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(filled(), label.width());
-    // The next Start begins with none.
-    capture().Stop();
-    capture().Start();
+    // Between fetches the label is as it was before any.
     EXPECT_EQ(filled(), 0);
+    EXPECT_EQ(label.text(), QStringLiteral("Inputting data"));
 }

@@ -44,7 +44,6 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
     QObject::connect(&engine, &CaptureEngine::fetching, controls.RecordingText, [this] {
         m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
-        showFetchProgress(0);
         m_ui.RecordingText->repaint();
     });
     QObject::connect(&engine, &CaptureEngine::blockFetched, controls.RecordingText,
@@ -115,7 +114,6 @@ void CaptureControl::Start()
     m_state.RegChanged = 1;
     m_model.ChangeReg();
     m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
-    m_fetchProgress->setShare(0);
     m_ui.RecordingText->show();
     m_ui.RecordingText->repaint();
 
@@ -258,6 +256,8 @@ FetchResult CaptureControl::fetchHoldingInput()
     m_inputHold.begin();
     const FetchResult fetch = m_engine.fetch(this);
     m_inputHold.end();
+    // The fill shows a fetch under way; between fetches the label looks as it always does.
+    m_fetchProgress->setShare(0);
     return fetch;
 }
 
