@@ -3,6 +3,7 @@
 #include "ui/colour.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -41,10 +42,12 @@ void ProgressFill::setShare(double share)
 bool ProgressFill::eventFilter(QObject *watched, QEvent *event)
 {
     // Under the control's own painting, which follows once this returns. A
-    // paint for any reason shows the share as it is: none is due after it.
+    // paint of the whole control, for any reason, shows the share as it is:
+    // none is due after it.
     if (watched == m_control && event->type() == QEvent::Paint) {
         m_sincePainted.start();
-        m_paintLater.stop();
+        if (static_cast<QPaintEvent *>(event)->rect().contains(m_control->rect()))
+            m_paintLater.stop();
     }
     if (watched == m_control && event->type() == QEvent::Paint && m_share > 0) {
         QPainter painter(m_control);
