@@ -64,11 +64,11 @@ FetchResult CaptureEngine::fetch(LineWaiter *waiter)
     m_serial.setWaiter(waiter);
     const FetchOutcome fetched = fetchCapture(m_serial, this);
     m_serial.setWaiter(nullptr);
-    FetchResult result{fetched.status, fetched.linkFailure, {}};
+    FetchResult result{fetched.status, fetched.linkFailure, {}, {}};
     if (fetched.status != FetchStatus::Captured)
         return result;
     if (m_model.SaveFlag() == 1)
-        result.recordingProblem = recordCapture(fetched.capture);
+        result.recordingProblem = recordCapture(fetched.capture, result.recordingNote);
     Q_EMIT captureReady(Capture{m_model.Mode(), fetched.capture});
     return result;
 }
@@ -108,16 +108,31 @@ void CaptureEngine::closeRecording()
     m_recording.close();
 }
 
-QString CaptureEngine::recordCapture(const QByteArray &capture)
+MaybeFailure CaptureEngine::openRecording(QString &note)
+{
+    if (auto failure = m_recording.openUnheld(m_recordingPath))
+        return failure;
+    m_openFiles.track(m_recording.device());
+    m_openFiles.setRunningRecording(m_recording.device());
+    const QString wantedName = m_recordingName;
+    if (m_recording.fileName() != m_recordingPath) {
+        note = QStringLiteral("%1 is being written by another program; recording into %2")
+                   .arg(QDir::toNativeSeparators(m_recordingPath), QDir::toNativeSeparators(m_recording.fileName()));
+        m_recordingPath = m_recording.fileName();
+        m_recordingName = QFileInfo(m_recordingPath).fileName();
+    }
+    Q_EMIT recordingOpened(m_recordingName, wantedName);
+    return std::nullopt;
+}
+
+QString CaptureEngine::recordCapture(const QByteArray &capture, QString &note)
 {
     if (!m_recording.isOpen()) {
-        if (auto failure = m_recording.open(m_recordingPath)) {
+        if (auto failure = openRecording(note)) {
             return QStringLiteral("The recording file %1 cannot be opened in %2: %3. Capturing has stopped.")
                 .arg(m_recordingName, QDir::toNativeSeparators(QFileInfo(m_recordingPath).absolutePath()),
                      failure->description);
         }
-        m_openFiles.track(m_recording.device());
-        m_openFiles.setRunningRecording(m_recording.device());
     }
     const MaybeFailure failure = m_recording.append(capture);
     if (!failure)

@@ -23,6 +23,9 @@ struct FetchResult
     // Captured with Save Mode on: what to tell the user when the capture
     // could not be recorded; empty when it was, or when nothing records.
     QString recordingProblem;
+    // The capture opened the recording under another name than the one
+    // given, which another program was writing: what to tell the user.
+    QString recordingNote;
 };
 
 // The exchanges of a live capture over the main line: the port, the
@@ -59,10 +62,16 @@ public:
     void requestStop();
 
     // Names the recording of the captures to come; the file itself is made at
-    // the first record, so that a run that records nothing leaves none.
+    // the first record, so that a run that records nothing leaves none. When
+    // another program is writing a file of that name, the captures go to the
+    // next free name of the seconds after it (RecordingFile::openUnheld).
     void setRecording(const QString &name, const QString &path);
     void closeRecording();
     const RecordingFile &recording() const { return m_recording; }
+    // The recording's name and path: those given, or once it is open, those
+    // of the file being written.
+    QString recordingName() const { return m_recordingName; }
+    QString recordingPath() const { return m_recordingPath; }
 
 Q_SIGNALS:
     // The unit said it is ready: its blocks are being read.
@@ -71,6 +80,10 @@ Q_SIGNALS:
     void blockFetched(int blocks);
     // A complete capture: the mode it was taken in and its 4096 samples.
     void captureReady(const Capture &capture);
+    // The recording file was opened at its first record, under `name`; that
+    // is another name than `wantedName` when another program was writing
+    // the file of that one.
+    void recordingOpened(const QString &name, const QString &wantedName);
 
 private:
     void ready() override;
@@ -78,8 +91,10 @@ private:
     bool stopRequested() override;
 
     // Opens the recording at its first record, then appends; what to tell the
-    // user when that failed, else nothing.
-    QString recordCapture(const QByteArray &capture);
+    // user when that failed, else nothing. A recording opened under another
+    // name sets `note`.
+    QString recordCapture(const QByteArray &capture, QString &note);
+    MaybeFailure openRecording(QString &note);
 
     TracoryModel &m_model;
     HalvoSerial &m_serial;

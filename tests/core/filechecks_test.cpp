@@ -1,9 +1,12 @@
 #include "filechecks.h"
+#include "recordtally.h"
 
 #include "core/files/settingsfile.h"
 #include "core/files/capturefile.h"
 #include "coresupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -88,5 +91,66 @@ TEST(CrashFileChecks, WholeFilesPassAndDamagedOnesAreNamed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(!c.fault, c.whole) << (c.fault ? c.fault->toStdString() : std::string());
+    }
+}
+
+// The records the crash check holds a killed run to, counted over Starts and
+// ticks as the driver counts them, against what is on disk after each step.
+// A Start's recording is made at its first record, and a tick before it must
+// not count the last recording again. Steps: S a Start (Stop first), R a
+// tick that appends a record, T a tick that appends none, F a failed append
+// (the recording is closed).
+TEST(CrashRecordTally, CountsEachRecordOnDiskOnceOverRestarts)
+{
+    const struct
+    {
+        const char *steps;
+        std::uint64_t records;
+    } cases[] = {
+        {"SRR", 2},
+        {"SRRST", 2},
+        {"SRRSTR", 3},
+        {"SRRSTSTST", 2},
+        {"STTSRSR", 2},
+        {"SRRFT", 2},
+        {"SRRFTSTR", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.steps);
+        CurrentFolder folder;
+        RecordingFile recording;
+        RecordTally tally;
+        int starts = 0;
+        const auto onDisk = [&folder] {
+            std::uint64_t records = 0;
+            for (const QFileInfo &file : QDir(folder.path()).entryInfoList({QStringLiteral("*.TRX")}, QDir::Files))
+                records += std::uint64_t(file.size() / kRecordBytes);
+            return records;
+        };
+        for (const char *step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 'S':
+                recording.close();
+                tally.captureStarted();
+                ++starts;
+                break;
+            case 'R':
+                if (!recording.isOpen()) {
+                    ASSERT_FALSE(recording.open(folder.file(QStringLiteral("r%1.TRX").arg(starts))));
+                }
+                ASSERT_FALSE(recording.append(QByteArray(kCaptureBytes, 'x')));
+                tally.tickDone(recording);
+                break;
+            case 'T':
+                tally.tickDone(recording);
+                break;
+            case 'F':
+                recording.close();
+                tally.tickDone(recording);
+                break;
+            }
+            EXPECT_EQ(tally.records(), onDisk()) << "after step " << (step - c.steps);
+        }
+        EXPECT_EQ(tally.records(), c.records);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "crashjournal.h"
 #include "filechecks.h"
+#include "recordtally.h"
 #include "recordingmessenger.h"
 
 #include "windows/main/maincontrols.h"
@@ -170,7 +171,8 @@ protected:
             watched->event(event);
         }
         count(m_journal.ticks);
-        m_journal.records = m_recordsBefore + m_app.capture().recording().recordCount();
+        m_records.tickDone(m_app.capture().recording());
+        m_journal.records = m_records.records();
         return true;
     }
 
@@ -219,7 +221,7 @@ private:
 
     void startCapture()
     {
-        m_recordsBefore += m_app.capture().recording().recordCount();
+        m_records.captureStarted();
         m_ui.StartIt->click();
         count(m_journal.captureStarts);
     }
@@ -240,7 +242,7 @@ private:
     QTimer m_restarts;
     int m_step = 0;
     int m_visit = 0;
-    std::uint64_t m_recordsBefore = 0;
+    RecordTally m_records;
 };
 
 int run(int argc, char *argv[], const QString &folder, const QString &journalPath, int lifetimeSeconds)

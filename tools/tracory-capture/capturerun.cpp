@@ -183,6 +183,10 @@ int CaptureRun::captureAll()
             continue;
         }
         m_misses = 0;
+        if (!fetched.recordingNote.isEmpty()) {
+            say(fetched.recordingNote);
+            m_recordingPath = m_engine.recordingPath();
+        }
         if (!fetched.recordingProblem.isEmpty()) {
             say(fetched.recordingProblem);
             return kExitRecordingFailed;

@@ -11,6 +11,16 @@
 #include <cerrno>
 #include <variant>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/file.h>
+#endif
+
 namespace tracory {
 
 namespace {
@@ -67,7 +77,69 @@ std::variant<qint64, Failure> cutToWholeRecords(QFile &file)
     return fileFailure(errno, file.fileName());
 }
 
+// The date and time digits of a recording's name, read back as a clock
+// reading in a zone without daylight-saving gaps, so that one second on is
+// always the next name.
+QDateTime recordingNameTime(const QString &name)
+{
+    const auto number = [&name](int at) { return QStringView(name).mid(at, 2).toInt(); };
+    const QDate date(2000 + number(5), number(1), number(3));
+    const QTime time(number(7), number(9), number(11));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// The path of `name` in the folder of `path`, written as `path` is.
+QString besidePath(const QString &path, const QString &name)
+{
+    const QString own = QFileInfo(path).fileName();
+    return path.left(path.size() - own.size()) + name;
+}
+
 } // namespace
+
+WriterLock lockAsOnlyWriter(QFileDevice &file)
+{
+#ifdef Q_OS_WIN
+    // Windows locks are mandatory for the range they cover, so the lock lies
+    // far past any end a recording reaches: readers and the appends of the
+    // holder never meet it.
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE)
+        return WriterLock::Unavailable;
+    OVERLAPPED at{};
+    at.Offset = 0;
+    at.OffsetHigh = 0x7fffffff;
+    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return WriterLock::Held;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? WriterLock::HeldElsewhere
+                                                                      : WriterLock::Unavailable;
+#else
+    // flock belongs to the open file, not to the process: a second open in
+    // this same process is kept out as another program's would be, and the
+    // lock goes with the file's last close, a kill included.
+    if (::flock(file.handle(), LOCK_EX | LOCK_NB) == 0)
+        return WriterLock::Held;
+    return errno == EWOULDBLOCK ? WriterLock::HeldElsewhere : WriterLock::Unavailable;
+#endif
+}
+
+Failure recordingHeldElsewhere()
+{
+    return {FailureNumber::kPermissionDenied, QStringLiteral("The file is being written by another program")};
+}
+
+QString nextRecordingFileName(const QString &name)
+{
+    if (!isRecordingFileName(name))
+        return {};
+    const QDateTime when = recordingNameTime(name);
+    if (!when.isValid())
+        return {};
+    return recordingFileName(when.addSecs(1), name.startsWith(QLatin1Char('D')) ? 2 : 0);
+}
 
 QString recordingFileName(const QDateTime &when, int mode)
 {
@@ -150,6 +222,12 @@ MaybeFailure RecordingFile::open(const QString &path)
     // the last record incomplete. Append: an earlier run's records stay.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return fileFailure(errno, path);
+    // Before anything is cut: another writer's torn tail is its record in
+    // the middle of being written.
+    if (lockAsOnlyWriter(m_file) == WriterLock::HeldElsewhere) {
+        m_file.close();
+        return recordingHeldElsewhere();
+    }
     // A torn record would shift every record appended after it.
     const auto kept = cutToWholeRecords(m_file);
     if (const qint64 *bytes = std::get_if<qint64>(&kept)) {
@@ -158,6 +236,19 @@ MaybeFailure RecordingFile::open(const QString &path)
     }
     m_file.close();
     return std::get<Failure>(kept);
+}
+
+MaybeFailure RecordingFile::openUnheld(const QString &path)
+{
+    MaybeFailure failure = open(path);
+    QString name = QFileInfo(path).fileName();
+    for (int tries = 0; failure == recordingHeldElsewhere() && tries < kRecordingNameTries; ++tries) {
+        name = nextRecordingFileName(name);
+        if (name.isEmpty())
+            break;
+        failure = open(besidePath(path, name));
+    }
+    return failure;
 }
 
 bool isRecordingFileName(const QString &name)
@@ -175,6 +266,9 @@ bool mendTornRecording(const QFileInfo &file)
     QFile recording(file.filePath());
     if (refuseNonRegularFile(recording.fileName()) || !recording.open(QIODevice::ReadWrite))
         return false; // a file that cannot be written stays as it is; loading reads its whole records
+    // Held while the cut is made, so that no writer begins a record meanwhile.
+    if (lockAsOnlyWriter(recording) == WriterLock::HeldElsewhere)
+        return false;
     return std::holds_alternative<qint64>(cutToWholeRecords(recording));
 }
 
@@ -201,6 +295,9 @@ MaybeFailure RecordingFile::append(const QByteArray &capture)
 
     QByteArray record = capture;
     record.append("\r\n", 2);
+    // Where this write begins: the cut-back after a failure removes this
+    // record alone, whatever else the file gained since it was opened.
+    const qint64 start = m_file.size();
     errno = 0;
     const qint64 written = m_file.write(record);
     if (written == kRecordBytes) {
@@ -210,7 +307,7 @@ MaybeFailure RecordingFile::append(const QByteArray &capture)
     // A write that falls short without a reason is a full disk in practice.
     const int savedErrno = errno != 0 ? errno : ENOSPC;
     const Failure failure = fileFailure(savedErrno, m_file.fileName());
-    m_file.resize(m_keptBytes + m_recordCount * kRecordBytes);
+    m_file.resize(start);
     m_file.close();
     return failure;
 }

@@ -61,14 +61,39 @@ MaybeFailure checkRecordingPlace(const QString &path);
 // named name in folder, before anything was captured.
 QString recordingNotStartedMessage(const QString &name, const QString &folder, const Failure &refusal);
 
+// The name of the recording a capture started one second after the one of
+// `name` would get: S070707143059B.TRX gives S070707143100B.TRX, and the
+// seconds roll over into the minute, the hour, the day and the year as a
+// clock's do. Empty for a name that recordingFileName does not make, or
+// whose digits are no date and time.
+QString nextRecordingFileName(const QString &name);
+
+// How many names a recording held by another writer may move on, one second
+// at a time, before the open gives up: far more than the captures anyone
+// starts at once in one folder.
+inline constexpr int kRecordingNameTries = 60;
+
+enum class WriterLock {
+    Held,          // this open of the file is its one writer until it is closed
+    HeldElsewhere, // another open of the file holds it, in this process or another
+    Unavailable,   // the file system keeps no locks; the file is written without one
+};
+
+// Takes the exclusive writer's lock on an open file without waiting. It is
+// advisory: it keeps out the writers and menders of recordings, which all
+// take it, and no reader.
+WriterLock lockAsOnlyWriter(QFileDevice &file);
+
 // The file a running capture records into, opened at its first record. A
 // name that exists already (a second Start within the same second) is added
 // to, never truncated: its records are whole and of the kind the name gives.
-// It only ever holds whole records: a torn last record, left by a crash in
-// the middle of a write, is cut off when the file is opened; a record goes
-// out in one write of an unbuffered file; and when that write fails (a full
-// disk) the file is cut back to the records before it and closed, so that
-// what was recorded stays readable.
+// A recording has one writer at a time: the open takes the writer's lock, so
+// that two captures never mix their records in one file. It only ever holds
+// whole records: a torn last record, left by a crash in the middle of a
+// write, is cut off when the file is opened; a record goes out in one write
+// of an unbuffered file; and when that write fails (a full disk) the file is
+// cut back to where that write began and closed, so that what was recorded
+// stays readable.
 class RecordingFile
 {
 public:
@@ -77,8 +102,14 @@ public:
     RecordingFile &operator=(const RecordingFile &) = delete;
 
     // Opens the file for appending, making it when it is missing; closes a
-    // file still open first. On failure no file is open.
+    // file still open first. On failure no file is open; a file that another
+    // writer holds fails with recordingHeldElsewhere() and is left as it is.
     MaybeFailure open(const QString &path);
+    // The same, except that where another writer holds a file of a name the
+    // program gives its recordings, the names of the following seconds are
+    // tried in turn (kRecordingNameTries at most); fileName() tells which
+    // one was opened.
+    MaybeFailure openUnheld(const QString &path);
 
     // Appends the capture and CR LF. A capture of any size other than
     // kCaptureBytes is refused and nothing is written (the file stays open);
@@ -89,12 +120,15 @@ public:
     void close();
 
     bool isOpen() const { return m_file.isOpen(); }
+    // The path last given to, or chosen by, an open.
+    QString fileName() const { return m_file.fileName(); }
 
     // The underlying file, so that the error reporting can tell it apart
     // from the other open files; it lives as long as this object.
     QFileDevice *device() { return &m_file; }
 
-    // The records appended since the file was opened.
+    // The records appended since the file was last opened; kept after the
+    // close, so that the end of a capture can still tell how many went in.
     qint64 recordCount() const { return m_recordCount; }
     // The whole records the file holds: those found at opening and those
     // appended since.
@@ -109,12 +143,17 @@ private:
 // Whether a file name is one that recordingFileName makes.
 bool isRecordingFileName(const QString &name);
 
+// How an open of a recording fails when another writer holds the file.
+Failure recordingHeldElsewhere();
+
 // A kill in the middle of a record's write can leave a torn last record: the
 // system copies a write page by page, and a record is longer than a page, so
 // no write can be made whole from inside the process that is killed. The
 // recordings of the folder (by the names the program gives them; files named
 // otherwise are the user's and never touched) are cut back to their whole
-// records. Returns the names of the files that were cut.
+// records. A recording that another writer holds is left alone: its torn
+// tail is a record being written at this moment. Returns the names of the
+// files that were cut.
 QStringList mendTornRecordings(const QString &folder);
 // The same for one file of a folder: true when it was a torn recording and
 // has been cut back.

@@ -12,8 +12,8 @@ namespace tracory {
 
 // Mends the torn recordings of a folder (mendTornRecordings) a little at a
 // time from the event loop, so that neither start-up nor the window waits on
-// a folder of many recordings. A recording that this process writes is whole
-// whenever the event loop runs, so the mending never meets one half written.
+// a folder of many recordings. A recording that a capture is writing, in
+// this process or another, is held by its writer and left alone.
 class RecordingMender : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "core/model/colours.h"
 #include "core/failures/errorcontextscope.h"
 #include "windows/main/maincontrols.h"
+#include "windows/main/mainlayout.h"
 #include "core/files/capturefile.h"
 #include "core/model/tracorymodel.h"
 #include "core/unit/gridtiming.h"
@@ -12,6 +13,7 @@
 #include "core/unit/unitspeeds.h"
 #include "core/files/clock.h"
 #include "link/captureengine.h"
+#include "ui/designsurface.h"
 #include "ui/formbuilder.h"
 #include "ui/messenger.h"
 #include "ui/picturebox.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QWidget>
 
 namespace tracory {
 
@@ -48,6 +51,8 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     });
     QObject::connect(&engine, &CaptureEngine::blockFetched, controls.RecordingText,
                      [this](int blocks) { showFetchProgress(blocks); });
+    QObject::connect(&engine, &CaptureEngine::recordingOpened, controls.surface,
+                     [this](const QString &name, const QString &wantedName) { showRecordingName(name, wantedName); });
     // Only a press during a fetch comes here; it takes effect between blocks.
     QObject::connect(&m_inputHold, &InputHold::buttonPressed, &engine, &CaptureEngine::requestStop);
 }
@@ -156,6 +161,17 @@ void CaptureControl::ClosePort()
     if (m_model.DisplayPath() == DisplayPathKind::Scope)
         m_ui.ToolBox->show();
     m_engine.closePort();
+    m_ui.surface->window()->setWindowTitle(kMainCaption);
+}
+
+void CaptureControl::showRecordingName(const QString &name, const QString &wantedName)
+{
+    // The window's caption names the file that the captures go into, which
+    // is not the one its Start named when another program was writing that.
+    QString caption = kMainCaption + QStringLiteral(" - recording into ") + name;
+    if (name != wantedName)
+        caption += QStringLiteral(" (%1 is being written by another program)").arg(wantedName);
+    m_ui.surface->window()->setWindowTitle(caption);
 }
 
 void CaptureControl::Timer1_Timer()

@@ -76,6 +76,7 @@ private:
     void saveSettings();
     void showSaveFlag();
     void showCapturing();
+    void showRecordingName(const QString &name, const QString &wantedName);
 
     TracoryModel &m_model;
     AppState &m_state;
