@@ -12,7 +12,8 @@
 using namespace tracory;
 
 // Save Mode while another program records into the file the Start names:
-// the window records under the next free name, tells it in its caption, and
+// the window records under the next free name, tells it in its caption (which
+// is left as it is otherwise), and
 // leaves the other program's file as it was. The other program is played by
 // a writer of this process that holds the file; the lock keeps it out as it
 // would keep out a second window.
@@ -27,7 +28,7 @@ TEST(RecordingLockWindow, TheCaptionNamesTheRecordingAndAnotherProgramsFileIsLef
         QString recording;
         QString caption;
     } cases[] = {
-        {"no other writer", false, named, kMainCaption + QStringLiteral(" - recording into ") + named},
+        {"no other writer", false, named, kMainCaption},
         {"another program writes the named file", true, next,
          kMainCaption + QStringLiteral(" - recording into ") + next + QStringLiteral(" (") + named
              + QStringLiteral(" is being written by another program)")},

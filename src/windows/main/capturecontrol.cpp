@@ -166,12 +166,13 @@ void CaptureControl::ClosePort()
 
 void CaptureControl::showRecordingName(const QString &name, const QString &wantedName)
 {
-    // The window's caption names the file that the captures go into, which
-    // is not the one its Start named when another program was writing that.
-    QString caption = kMainCaption + QStringLiteral(" - recording into ") + name;
-    if (name != wantedName)
-        caption += QStringLiteral(" (%1 is being written by another program)").arg(wantedName);
-    m_ui.surface->window()->setWindowTitle(caption);
+    // The window's caption stays as it is unless the captures go into
+    // another file than the one its Start named, because another program was
+    // writing that one: then it tells which file holds them, until Stop.
+    if (name == wantedName)
+        return;
+    m_ui.surface->window()->setWindowTitle(
+        kMainCaption + QStringLiteral(" - recording into %1 (%2 is being written by another program)").arg(name, wantedName));
 }
 
 void CaptureControl::Timer1_Timer()
