@@ -91,7 +91,7 @@ Exit codes:
 Examples:
   tracory-export D070707143007B.TRX -o lines.sr
   tracory-export S070707143005B.TRX -o channels.csv --record 3
-  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd -i - -O bits
+  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd:downsample=25 -i - -O bits
 )");
 }
 

@@ -216,7 +216,8 @@ private:
 
     int m_fd;
     const std::atomic<bool> *m_stop;
-    zip_uint64_t m_position = 0;
+    zip_uint64_t m_position = 0;   // where libzip writes next
+    zip_uint64_t m_fileOffset = 0; // where the descriptor stands
     zip_uint64_t m_size = 0;
     bool m_committed = false;
     int m_writeError = 0;
@@ -237,6 +238,7 @@ zip_int64_t ArchiveFile::handle(void *data, zip_uint64_t length, zip_source_cmd_
     }
     case ZIP_SOURCE_BEGIN_WRITE:
         m_position = m_size = 0;
+        m_fileOffset = ~zip_uint64_t(0);
         return ::ftruncate(m_fd, 0) == 0 ? 0 : refuse(ZIP_ER_WRITE, errno);
     case ZIP_SOURCE_WRITE:
         return write(static_cast<const char *>(data), length);
@@ -265,13 +267,17 @@ zip_int64_t ArchiveFile::handle(void *data, zip_uint64_t length, zip_source_cmd_
 
 zip_int64_t ArchiveFile::write(const char *data, zip_uint64_t length)
 {
-    if (::lseek(m_fd, off_t(m_position), SEEK_SET) < 0)
+    // The file's own offset follows the writes; only a seek back moves it.
+    if (m_position != m_fileOffset && ::lseek(m_fd, off_t(m_position), SEEK_SET) < 0)
         return refuse(ZIP_ER_SEEK, errno);
+    m_fileOffset = m_position;
     if (const int error = writeWhole(m_fd, data, std::size_t(length), m_stop)) {
         m_writeError = error;
+        m_fileOffset = ~zip_uint64_t(0); // unknown after a part written
         return refuse(ZIP_ER_WRITE, error);
     }
     m_position += length;
+    m_fileOffset = m_position;
     m_size = std::max(m_size, m_position);
     return zip_int64_t(length);
 }
