@@ -2,10 +2,13 @@
 #include "recordings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 using namespace tracory;
 
@@ -63,6 +66,15 @@ TEST(CommandLine, EachTroubleHasItsExitCodeAndMessage)
          "tracory-export: cannot write out.vcd: Disk full"},
         {"a full disk for a picture", {"D070707143007B.TRX", "-o", "out.png", "--record", "1"}, 1000, 8,
          "tracory-export: cannot write out.png: Disk full"},
+        {"a pipe for an output", {"S070707143005B.TRX", "-o", "pipe.csv", "--force"}, 0, 7,
+         "tracory-export: pipe.csv is not a regular file (a pipe, a device or a socket) and is never replaced"},
+        {"standard output without a format", {"S070707143005B.TRX", "-o", "-"}, 0, 2,
+         "tracory-export: standard output has no name to tell the format by: give the format, csv, vcd or wav"},
+        {"a sigrok session to standard output", {"S070707143005B.TRX", "-o", "-", "--format", "sr"}, 0, 5,
+         "tracory-export: a sigrok session cannot go to standard output, only CSV, VCD and WAV: name a file"},
+        {"a rate too high for VCD", {"S070707143005B.TRX", "-o", "out.vcd", "--rate", "2000000000000000"}, 0, 2,
+         "tracory-export: a VCD file times its samples in femtoseconds at the finest, so it can hold rates up to "
+         "1000000000000000 Hz, not 2000000000000000 Hz"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,6 +83,7 @@ TEST(CommandLine, EachTroubleHasItsExitCodeAndMessage)
         folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf({digitalCapture(0)}));
         folder.write(QStringLiteral("capture.trx"), recordingOf({digitalCapture(0)}));
         folder.write(QStringLiteral("taken.csv"), "kept");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.csv"))).constData(), 0644), 0);
         const QStringList before = contentsOf(folder);
         ToolRun run;
         {
@@ -88,7 +101,7 @@ TEST(CommandLine, EachTroubleHasItsExitCodeAndMessage)
         if (c.exitCode == 2) {
             EXPECT_TRUE(run.err.contains("Try 'tracory-export --help'."));
         }
-        if (c.exitCode == 7) {
+        if (c.exitCode == 7 && !QByteArray(c.message).contains("never replaced")) {
             EXPECT_TRUE(run.err.contains("tracory-export: --force replaces an output that exists"));
         }
     }
@@ -134,4 +147,90 @@ TEST(CommandLine, ShowsProgressOnATerminal)
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\rtracory-export: 100% (2 of 2)\r\n")) << run.out.toStdString();
     EXPECT_TRUE(folder.exists(QStringLiteral("out.csv")));
+}
+
+// The exit codes --help lists are those of the manual page, each told once,
+// and every code the tool ends with is among them; -v is --version.
+TEST(CommandLine, HelpAndManualPageListTheExitCodes)
+{
+    const ToolRun help = runTool(QStringLiteral("tracory-export"), {"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const qsizetype section = help.out.indexOf("\nExit codes:\n");
+    ASSERT_GE(section, 0) << help.out.toStdString();
+    QList<int> inHelp;
+    const QRegularExpression helpCode(QStringLiteral("^  (\\d+)  "), QRegularExpression::MultilineOption);
+    const QString codes = QString::fromUtf8(help.out.mid(section, help.out.indexOf("\n\n", section + 1) - section));
+    for (auto it = helpCode.globalMatch(codes); it.hasNext();)
+        inHelp.append(it.next().captured(1).toInt());
+
+    QFile page(QStringLiteral(TRACORY_EXPORT_TESTS "/../../packaging/man/tracory-export.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(page.readAll());
+    const qsizetype status = man.indexOf(QLatin1String(".SH EXIT STATUS"));
+    ASSERT_GE(status, 0);
+    QList<int> inPage;
+    const QRegularExpression pageCode(QStringLiteral("^\\.TP\n\\.B (\\d+)$"), QRegularExpression::MultilineOption);
+    const QString statusSection = man.mid(status, man.indexOf(QLatin1String("\n.SH "), status + 1) - status);
+    for (auto it = pageCode.globalMatch(statusSection); it.hasNext();)
+        inPage.append(it.next().captured(1).toInt());
+
+    const QList<int> expected{0, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(inHelp, expected);
+    EXPECT_EQ(inPage, expected);
+
+    const ToolRun shortVersion = runTool(QStringLiteral("tracory-export"), {"-v"});
+    const ToolRun longVersion = runTool(QStringLiteral("tracory-export"), {"--version"});
+    EXPECT_EQ(shortVersion.exitCode, 0);
+    EXPECT_TRUE(shortVersion.out.startsWith("tracory-export "));
+    EXPECT_EQ(shortVersion.out, longVersion.out);
+}
+
+// A picture is drawn by a GUI application on the offscreen platform, which
+// has things of its own to say (no runtime folder without XDG_RUNTIME_DIR):
+// none of it reaches standard error.
+TEST(CommandLine, APictureExportSaysNothingOfItsOwn)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf({digitalCapture(0)}));
+    ToolSetting setting;
+    setting.folder = folder.path();
+    setting.unset = {QStringLiteral("XDG_RUNTIME_DIR")};
+    const ToolRun run = runTool(QStringLiteral("tracory-export"), {"D070707143007B.TRX", "-o", "one.png"}, setting);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(folder.read(QStringLiteral("one.png")).startsWith("\x89PNG"));
+}
+
+// A file whose name is no UTF-8 is exported like any other, to an output
+// whose name is no UTF-8 either, and a missing one is told as missing, its
+// name as it was given.
+TEST(CommandLine, NamesThatAreNoUtf8AreTheFilesTheyName)
+{
+    CurrentFolder folder;
+    const QByteArray recording = recordingOf({digitalCapture(0)});
+    folder.write(QStringLiteral("D070707143007B.TRX"), recording);
+    // Made through the system's own bytes: Qt cannot name such a file.
+    const QByteArray input = QFile::encodeName(folder.path()) + "/D\xff\xfe.TRX";
+    FILE *file = std::fopen(input.constData(), "wb");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(std::fwrite(recording.constData(), 1, std::size_t(recording.size()), file), std::size_t(recording.size()));
+    std::fclose(file);
+
+    const ToolRun plain = runTool(QStringLiteral("tracory-export"), {"D070707143007B.TRX", "-o", "plain.csv"}, folder.path());
+    ASSERT_EQ(plain.exitCode, 0);
+    const ToolRun run = runShell(QStringLiteral("\"$EXPORT\" \"$(printf 'D\\377\\376.TRX')\" -o \"$(printf '\\377.csv')\""),
+                                 folder.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    FILE *output = std::fopen((QFile::encodeName(folder.path()) + "/\xff.csv").constData(), "rb");
+    ASSERT_TRUE(output) << "no output under the name given";
+    QByteArray written(int(folder.read(QStringLiteral("plain.csv")).size()) + 1, '\0');
+    written.resize(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), output)));
+    std::fclose(output);
+    EXPECT_TRUE(written == folder.read(QStringLiteral("plain.csv")));
+
+    const ToolRun missing = runShell(QStringLiteral("\"$EXPORT\" \"$(printf 'D\\375.TRX')\" -o out.csv"), folder.path());
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_EQ(missing.err, "tracory-export: cannot read D\xfd.TRX: File not found\n");
 }

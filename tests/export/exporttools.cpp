@@ -10,12 +10,27 @@ namespace tracory {
 
 ToolRun runTool(const QString &program, const QStringList &arguments, const QString &folder)
 {
+    ToolSetting setting;
+    setting.folder = folder;
+    return runTool(program, arguments, setting);
+}
+
+ToolRun runTool(const QString &program, const QStringList &arguments, const ToolSetting &setting)
+{
     QProcess process;
     process.setProgram(program == QLatin1String("tracory-export") ? QStringLiteral(TRACORY_EXPORT_PATH)
                                                                    : QStandardPaths::findExecutable(program));
     process.setArguments(arguments);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
+    if (!setting.folder.isEmpty())
+        process.setWorkingDirectory(setting.folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : setting.unset)
+        environment.remove(name);
+    for (const QString &pair : setting.environment)
+        environment.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(environment);
+    if (!setting.standardOutputFile.isEmpty())
+        process.setStandardOutputFile(setting.standardOutputFile);
     process.start();
     ToolRun run;
     if (!process.waitForFinished(120000)) {
@@ -28,6 +43,26 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QStr
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+ToolRun runShell(const QString &commandLine, const QString &folder)
+{
+    ToolSetting setting;
+    setting.folder = folder;
+    setting.environment = {QStringLiteral("EXPORT=" TRACORY_EXPORT_PATH)};
+    return runTool(QStringLiteral("sh"), {QStringLiteral("-c"), commandLine}, setting);
+}
+
+QByteArray sigrokSamples(const QStringList &input, QByteArray *err)
+{
+    const ToolRun run = runTool(QStringLiteral("sigrok-cli"), input + QStringList{"-O", "binary"});
+    *err = run.err;
+    if (run.exitCode != 0)
+        return {};
+    QByteArray bytes = run.out;
+    if (bytes.startsWith("META "))
+        bytes.remove(0, bytes.indexOf('\n') + 1);
+    return bytes;
 }
 
 bool haveTool(const QString &program)

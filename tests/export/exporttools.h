@@ -16,8 +16,26 @@ struct ToolRun
     QByteArray err;
 };
 
+// How a program is run, beyond its arguments.
+struct ToolSetting
+{
+    QString folder;                  // where it runs; empty: here
+    QStringList environment;         // NAME=VALUE set for it
+    QStringList unset;               // names taken out of its environment
+    QString standardOutputFile;      // where its standard output goes; empty: read into ToolRun::out
+};
+
 // Runs a program found on the PATH, or tracory-export itself for "tracory-export".
 ToolRun runTool(const QString &program, const QStringList &arguments, const QString &folder = QString());
+ToolRun runTool(const QString &program, const QStringList &arguments, const ToolSetting &setting);
+
+// Runs a shell command line (sh -c), with $EXPORT standing for tracory-export.
+ToolRun runShell(const QString &commandLine, const QString &folder = QString());
+
+// The samples sigrok-cli reads from a file, as raw logic bytes (its binary
+// output, without the line of meta data it puts first for some inputs);
+// empty when it fails, *err holding what it said.
+QByteArray sigrokSamples(const QStringList &input, QByteArray *err);
 
 // Whether the program is on the PATH.
 bool haveTool(const QString &program);

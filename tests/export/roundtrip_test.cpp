@@ -14,21 +14,6 @@ namespace {
     if (!haveTool(QStringLiteral(program)))                                                                      \
     GTEST_SKIP() << program " is not installed (scripts/install-deps installs it)"
 
-// The samples sigrok-cli reads from a file, as raw logic bytes. Its binary
-// output puts a line of meta data first when the input announces its
-// sample rate on the way, as the VCD input does.
-QByteArray sigrokSamples(const QStringList &input, QByteArray *err)
-{
-    const ToolRun run = runTool(QStringLiteral("sigrok-cli"), input + QStringList{"-O", "binary"});
-    *err = run.err;
-    if (run.exitCode != 0)
-        return {};
-    QByteArray bytes = run.out;
-    if (bytes.startsWith("META "))
-        bytes.remove(0, bytes.indexOf('\n') + 1);
-    return bytes;
-}
-
 class RoundTrip : public ::testing::Test
 {
 protected:

@@ -3,12 +3,17 @@
 // application, on the offscreen platform, is made only when pictures are
 // asked for.
 #include "options.h"
+#include "stopsignals.h"
 #include "terminalprogress.h"
+#include "testhook.h"
 #include "windowpicture.h"
+
+#include "core/export/systempath.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -19,9 +24,19 @@ namespace {
 
 constexpr char kProgram[] = "tracory-export";
 
+// Names are printed as the system has them, bytes that are no UTF-8 too.
 void say(const QString &text)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgram, text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", kProgram, encodeSystemPath(text).constData());
+}
+
+// Standard error holds the tool's own words only: what Qt tells of itself
+// on the way (the offscreen platform's missing runtime folder, fonts) is
+// dropped. What makes Qt give up is still told, as the reason the tool ends.
+void onQtMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        say(message);
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool picture)
@@ -33,13 +48,30 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool p
     return std::make_unique<QApplication>(argc, argv);
 }
 
+// Text for standard output, checked: a full disk or a closed pipe there is
+// a failure the caller sees in the exit code.
+int printed(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size());
+    if (written && std::fflush(stdout) == 0)
+        return int(ExportStatus::Done);
+    const int error = errno != 0 ? errno : EIO;
+    say(QStringLiteral("cannot write standard output: %1").arg(failureFromErrno(error).description));
+    return int(ExportStatus::WriteFailed);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(onQtMessage);
+    // Decoded so that every name given reaches the file system as it was
+    // typed, even one that is no UTF-8.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(decodeSystemPath(QByteArray(argv[i])));
     ExportCommand command = readExportCommand(arguments);
 
     const auto application = makeApplication(argc, argv, command.picture);
@@ -47,11 +79,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TRACORY_VERSION));
     switch (command.action) {
     case ExportCommand::Action::Help:
-        std::fputs(exportHelpText().toLocal8Bit().constData(), stdout);
-        return 0;
+        return printed(exportHelpText());
     case ExportCommand::Action::Version:
-        std::printf("%s %s\n", kProgram, TRACORY_VERSION);
-        return 0;
+        return printed(QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QStringLiteral(TRACORY_VERSION)));
     case ExportCommand::Action::Refuse:
         say(command.message);
         std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
@@ -60,23 +90,29 @@ int main(int argc, char *argv[])
         break;
     }
 
+    catchStopSignals();
+    command.request.stop = &stopRequested();
     std::unique_ptr<WindowPicturer> picturer;
     if (command.picture) {
         picturer = std::make_unique<WindowPicturer>();
         command.request.picturer = picturer.get();
     }
-    TerminalProgress progress(kProgram);
-    if (isatty(STDERR_FILENO))
+    TerminalProgress terminal(kProgram);
+    TestHook hook;
+    ToolProgress progress(isatty(STDERR_FILENO) ? &terminal : nullptr, hook);
+    if (isatty(STDERR_FILENO) || hook.active())
         command.request.progress = &progress;
 
     const ExportOutcome outcome = exportRecording(command.request);
-    progress.finish();
+    terminal.finish();
     for (const QString &warning : outcome.warnings)
         say(QStringLiteral("warning: ") + warning);
     if (!outcome.done()) {
         say(outcome.message);
-        if (outcome.status == ExportStatus::OutputRefused && !command.request.force)
+        if (outcome.forceReplaces)
             std::fprintf(stderr, "%s: --force replaces an output that exists\n", kProgram);
+        if (outcome.status == ExportStatus::BadUsage)
+            std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
     }
     return outcome.exitCode();
 }

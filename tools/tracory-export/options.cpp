@@ -10,7 +10,9 @@ namespace {
 struct Options
 {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The file to write."), QStringLiteral("FILE")};
+                              QStringLiteral("The file to write; - for standard output (csv, vcd or wav, named "
+                                             "by --format)."),
+                              QStringLiteral("FILE")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("csv, vcd, sr, wav or png; without it, the output's extension."),
                               QStringLiteral("FORMAT")};
@@ -21,9 +23,12 @@ struct Options
                             QStringLiteral("The sample rate in Hz; without it, 200000 for Scope and Spectrum, "
                                            "40000 for Digital."),
                             QStringLiteral("HZ")};
-    QCommandLineOption force{QStringLiteral("force"), QStringLiteral("Replace an output that exists.")};
+    QCommandLineOption force{QStringLiteral("force"),
+                             QStringLiteral("Replace an output that exists: a regular file, or the one a symbolic "
+                                            "link leads to (the link stays). A pipe, device or socket is never "
+                                            "replaced.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
-    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -57,7 +62,37 @@ QString exportHelpText()
 {
     QCommandLineParser parser;
     Options().addTo(parser);
-    return parser.helpText();
+    return parser.helpText() + QStringLiteral(R"(
+The output is written to a temporary in the folder of the file it becomes,
+named .NAME.tracory-export-PID-XXXXXX, and put in place once it is whole:
+without --force only where nothing has appeared meanwhile. Several pictures
+go into place together, once all are drawn. Ctrl+C or SIGTERM stop the
+export and remove its temporaries (a second one ends the tool at once); the
+temporaries of an export that was killed are removed by the next export of
+the same output.
+
+Exit codes:
+  0  done (a torn last record is left out, with a warning)
+  2  the command line is wrong: an unknown option, no input, a bad --record,
+     --rate or --format, -o - without --format, or a rate above
+     1000000000000000 Hz for VCD
+  3  the input is missing, cannot be read, is no regular file, holds no whole
+     record, or was cut while it was read
+  4  the input's name tells no kind (S... or D....TRX, or .QSM)
+  5  the output's extension names no format, or the format does not fit the
+     kind (WAV of a Digital recording) or standard output (sr, png)
+  6  the record asked for is not in the file
+  7  the output exists (without --force) or appeared while it was written, or
+     is the input, a folder, or no regular file (a pipe, a device, a socket)
+  8  the output, or standard output, cannot be written: a full disk, a
+     missing folder, no permission
+  9  stopped by Ctrl+C or SIGTERM: nothing was put in place
+
+Examples:
+  tracory-export D070707143007B.TRX -o lines.sr
+  tracory-export S070707143005B.TRX -o channels.csv --record 3
+  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd:downsample=25 -i - -O bits
+)");
 }
 
 ExportCommand readExportCommand(const QStringList &arguments)

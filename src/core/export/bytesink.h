@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/failures/failure.h"
-
 #include <QByteArray>
-#include <QSaveFile>
-#include <QString>
 
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -31,35 +28,35 @@ private:
     QByteArray m_bytes;
 };
 
-// An output file that appears whole or not at all: the bytes go to a
-// temporary file in the target's folder, which commit() renames into place.
-// They are gathered into pieces of a few MiB and each piece goes out in an
-// unbuffered write, so that a full disk is seen at the write that meets it;
-// after the first failure nothing more is written, and commit() reports it
-// and removes the temporary file.
-class OutputFile final : public ByteSink
+// Bytes out to an open file descriptor: a temporary being written, or
+// standard output. They are gathered into pieces and each piece goes out in
+// whole unbuffered writes, so that a full disk or a closed pipe is seen at
+// the write that meets it; after the first failure nothing more is written,
+// and error() tells it. A signal that sets *stop ends a write that waits (on
+// a pipe that is not read) as a failure with EINTR.
+class DescriptorSink final : public ByteSink
 {
 public:
-    explicit OutputFile(const QString &path);
-    ~OutputFile() override;
-    OutputFile(const OutputFile &) = delete;
-    OutputFile &operator=(const OutputFile &) = delete;
+    DescriptorSink(int fd, std::size_t pieceBytes, const std::atomic<bool> *stop = nullptr);
 
-    MaybeFailure open();
     void write(std::string_view bytes) override;
-    // Writes what is gathered and renames the file into place.
-    MaybeFailure commit();
-    // Drops the temporary file; the target stays as it was.
-    void cancel();
+    // Writes what is gathered; the errno of the first failure, 0 if none.
+    int flush();
+    int error() const { return m_error; }
 
-    static constexpr std::size_t kPieceBytes = 4 << 20;
+    // A temporary file's pieces: a few MiB, few writes.
+    static constexpr std::size_t kFilePieceBytes = 4 << 20;
+    // A pipe's: small enough that the reader begins at once.
+    static constexpr std::size_t kPipePieceBytes = 64 << 10;
 
 private:
-    void flushPiece();
+    void writePiece();
 
-    QSaveFile m_file;
+    int m_fd;
+    std::size_t m_pieceBytes;
+    const std::atomic<bool> *m_stop;
     std::vector<char> m_piece;
-    MaybeFailure m_failure;
+    int m_error = 0;
 };
 
 } // namespace tracory

@@ -5,11 +5,16 @@
 #include "core/export/recordreader.h"
 #include "core/export/samplewriters.h"
 #include "core/export/sigroksession.h"
-#include "core/files/textfile.h"
+#include "core/export/stagedfile.h"
+#include "core/export/systempath.h"
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tracory {
 
@@ -43,6 +48,25 @@ std::unique_ptr<SampleWriter> streamWriter(ExportFormat format)
     return nullptr;
 }
 
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool isStandardOutput(const QString &output)
+{
+    return output == QLatin1String(kStandardOutput);
+}
+
+// What a failed write to standard output says. A pipe whose reader has gone
+// ends the tool by SIGPIPE unless that is ignored; then it is told here.
+Failure standardOutputFailure(int error)
+{
+    if (error == EPIPE)
+        return {FailureNumber::kDeviceIo, QStringLiteral("Broken pipe (the reading program has ended)")};
+    return failureFromErrno(error);
+}
+
 // One export from the checks to the last byte; each step returns false once
 // the outcome is decided.
 class ExportJob
@@ -54,6 +78,8 @@ public:
     {
         if (checkRequest() && chooseFormat() && openInput() && fitFormat() && chooseRecords() && checkOutputs())
             write();
+        // What was not put in place goes: the staged files remove their temporaries.
+        m_staged.clear();
         return m_outcome;
     }
 
@@ -77,6 +103,18 @@ private:
         return fail(ExportStatus::WriteFailed, QStringLiteral("cannot write %1: %2").arg(path, failure.description));
     }
 
+    bool interrupted()
+    {
+        if (m_toStandardOutput)
+            return fail(ExportStatus::Interrupted, QStringLiteral("stopped on request: standard output holds a part of the export"));
+        const QString outputs = m_outputs.size() > 1
+            ? QStringLiteral("%1 ... %2 are as they were").arg(m_outputs.front(), m_outputs.back())
+            : QStringLiteral("%1 is as it was").arg(m_request.output);
+        return fail(ExportStatus::Interrupted, QStringLiteral("stopped on request: nothing was put in place, and ") + outputs);
+    }
+
+    bool stopped() const { return m_request.stop && m_request.stop->load(); }
+
     bool checkRequest();
     bool chooseFormat();
     bool openInput();
@@ -85,17 +123,24 @@ private:
     bool checkOutputs();
     bool checkOutput(const QString &path);
     void write();
-    bool writeStream();
-    bool writeSession();
-    bool writePictures();
+    bool writeRecords(DescriptorSink &sink, const QString &name);
+    bool writeToStandardOutput();
+    bool stageStream();
+    bool stageSession();
+    bool stagePictures();
+    bool placeAll();
     void progressed(qint64 done);
 
     const ExportRequest &m_request;
     ExportOutcome m_outcome;
     ExportFormat m_format = ExportFormat::Csv;
+    bool m_toStandardOutput = false;
+    struct stat m_inputInfo {};
     RecordReader m_reader;
     ExportLayout m_layout;
     QStringList m_outputs;
+    std::vector<OutputTarget> m_targets;
+    std::vector<std::unique_ptr<StagedFile>> m_staged;
 };
 
 bool ExportJob::checkRequest()
@@ -106,11 +151,17 @@ bool ExportJob::checkRequest()
         return fail(ExportStatus::BadUsage, QStringLiteral("the sample rate must be above 0 Hz"));
     if (m_request.record < 0)
         return fail(ExportStatus::BadUsage, QStringLiteral("records are counted from 1"));
+    m_toStandardOutput = isStandardOutput(m_request.output);
     return true;
 }
 
 bool ExportJob::chooseFormat()
 {
+    if (m_toStandardOutput && !m_request.format) {
+        return fail(ExportStatus::BadUsage,
+                    QStringLiteral("standard output has no name to tell the format by: give the format, csv, vcd "
+                                   "or wav"));
+    }
     const std::optional<ExportFormat> format = m_request.format ? m_request.format : formatOfPath(m_request.output);
     if (!format) {
         return fail(ExportStatus::UnfitFormat,
@@ -125,10 +176,9 @@ bool ExportJob::chooseFormat()
 bool ExportJob::openInput()
 {
     // A file that cannot be read is reported as such, whatever its name.
-    if (auto refused = refuseNonRegularFile(m_request.input))
-        return failReading(*refused);
-    if (auto unreadable = probeReadable(m_request.input))
+    if (auto unreadable = probeCaptureFile(m_request.input))
         return failReading(*unreadable);
+    statPath(m_request.input, m_inputInfo);
     const std::optional<RecordKind> kind = recordKindOfPath(m_request.input);
     if (!kind) {
         return fail(ExportStatus::UnknownKind,
@@ -153,6 +203,12 @@ bool ExportJob::fitFormat()
         return fail(ExportStatus::UnfitFormat,
                     QStringLiteral("WAV holds analogue channels, and %1 is a Digital recording").arg(m_request.input));
     }
+    if (m_toStandardOutput && (m_format == ExportFormat::Sigrok || m_format == ExportFormat::Png)) {
+        return fail(ExportStatus::UnfitFormat,
+                    QStringLiteral("%1 cannot go to standard output, only CSV, VCD and WAV: name a file")
+                        .arg(m_format == ExportFormat::Png ? QStringLiteral("a PNG picture")
+                                                           : QStringLiteral("a sigrok session")));
+    }
     if (m_format == ExportFormat::Png && !m_request.picturer) {
         return fail(ExportStatus::UnfitFormat,
                     QStringLiteral("PNG pictures need the windows' drawing, which is not linked here"));
@@ -174,6 +230,13 @@ bool ExportJob::chooseRecords()
     m_layout.recordCount = m_request.record > 0 ? 1 : records;
     m_layout.rateHz = m_request.rateHz > 0 ? m_request.rateHz : defaultSampleRate(m_layout.kind);
     m_layout.source = fileName(m_request.input);
+    if (m_format == ExportFormat::Vcd && m_layout.rateHz > VcdTime::kMostRateHz) {
+        return fail(ExportStatus::BadUsage,
+                    QStringLiteral("a VCD file times its samples in femtoseconds at the finest, so it can hold "
+                                   "rates up to %1 Hz, not %2 Hz")
+                        .arg(VcdTime::kMostRateHz)
+                        .arg(m_layout.rateHz));
+    }
     if (m_format == ExportFormat::Wav && WavWriter::dataBytes(m_layout) > WavWriter::kMostDataBytes) {
         return fail(ExportStatus::UnfitFormat,
                     QStringLiteral("the records chosen hold %1 sample bytes, more than a WAV file can hold")
@@ -194,24 +257,52 @@ bool ExportJob::chooseRecords()
 
 bool ExportJob::checkOutput(const QString &path)
 {
-    const QFileInfo output(path);
-    if (output.exists() && output.canonicalFilePath() == QFileInfo(m_request.input).canonicalFilePath())
+    const OutputTarget target = resolveOutput(path);
+    if (target.error != 0)
+        return failWriting(path, systemFailure(target.error, path));
+    if (target.exists && sameFile(target.info, m_inputInfo))
         return fail(ExportStatus::OutputRefused, QStringLiteral("%1 is the input itself").arg(path));
-    if (output.isDir())
+    if (target.exists && S_ISDIR(target.info.st_mode))
         return fail(ExportStatus::OutputRefused, QStringLiteral("%1 is a folder").arg(path));
-    if ((output.exists() || output.isSymLink()) && !m_request.force)
+    // Replacing a pipe, a device or a socket by a file would break whatever
+    // uses it (as root, /dev/null itself), and writing into one is no export.
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
+        const QString what = target.link ? QStringLiteral("%1 leads to %2, which").arg(path, target.path) : path;
+        return fail(ExportStatus::OutputRefused,
+                    QStringLiteral("%1 is not a regular file (a pipe, a device or a socket) and is never replaced")
+                        .arg(what));
+    }
+    if ((target.exists || target.link) && !m_request.force) {
+        m_outcome.forceReplaces = true;
         return fail(ExportStatus::OutputRefused, QStringLiteral("%1 exists already and is kept").arg(path));
+    }
+    m_targets.push_back(target);
     return true;
 }
 
 bool ExportJob::checkOutputs()
 {
+    if (m_toStandardOutput) {
+        m_outputs = QStringList{m_request.output};
+        return true;
+    }
     m_outputs = m_format == ExportFormat::Png
         ? pictureNames(m_request.output, m_layout.firstRecord, m_layout.recordCount)
         : QStringList{m_request.output};
     for (const QString &path : m_outputs) {
         if (!checkOutput(path))
             return false;
+    }
+    QStringList targets;
+    for (const OutputTarget &target : m_targets) {
+        targets.append(target.path);
+        const std::optional<mode_t> mode =
+            target.exists ? std::optional<mode_t>(target.info.st_mode) : std::nullopt;
+        m_staged.push_back(std::make_unique<StagedFile>(target.path, mode));
+    }
+    for (const QString &stale : removeStaleTemporaries(targets)) {
+        m_outcome.warnings.append(
+            QStringLiteral("removed %1, the temporary of an export that was ended before it finished").arg(stale));
     }
     return true;
 }
@@ -225,10 +316,17 @@ void ExportJob::progressed(qint64 done)
 void ExportJob::write()
 {
     bool written = false;
-    switch (m_format) {
-    case ExportFormat::Sigrok: written = writeSession(); break;
-    case ExportFormat::Png: written = writePictures(); break;
-    default: written = writeStream(); break;
+    if (m_toStandardOutput) {
+        written = writeToStandardOutput();
+    } else {
+        switch (m_format) {
+        case ExportFormat::Sigrok: written = stageSession(); break;
+        case ExportFormat::Png: written = stagePictures(); break;
+        default: written = stageStream(); break;
+        }
+        if (written && m_request.progress)
+            m_request.progress->placing();
+        written = written && (stopped() ? interrupted() : placeAll());
     }
     if (written) {
         m_outcome.records = m_layout.recordCount;
@@ -236,50 +334,116 @@ void ExportJob::write()
     }
 }
 
-bool ExportJob::writeStream()
+bool ExportJob::writeRecords(DescriptorSink &sink, const QString &name)
 {
-    const QString &path = m_outputs.front();
-    OutputFile out(path);
-    if (auto failure = out.open())
-        return failWriting(path, *failure);
     if (auto failure = m_reader.seek(m_layout.firstRecord))
         return failReading(*failure);
     std::unique_ptr<SampleWriter> writer = streamWriter(m_format);
-    writer->begin(out, m_layout);
-    for (qint64 done = 0; done < m_layout.recordCount; ++done) {
+    writer->begin(sink, m_layout);
+    for (qint64 done = 0; done < m_layout.recordCount && sink.error() == 0; ++done) {
+        if (stopped())
+            return interrupted();
         const std::span<const std::uint8_t> samples = m_reader.next();
         if (samples.empty())
             return failReading(m_reader.failure().value_or(failureOf(FailureNumber::kPastEndOfFile)));
-        writer->record(out, samples);
+        writer->record(sink, samples);
         progressed(done + 1);
     }
-    writer->end(out);
-    if (auto failure = out.commit())
-        return failWriting(path, *failure);
+    writer->end(sink);
+    if (const int error = sink.flush()) {
+        if (stopped())
+            return interrupted();
+        return m_toStandardOutput ? fail(ExportStatus::WriteFailed, QStringLiteral("cannot write standard output: %1")
+                                                                        .arg(standardOutputFailure(error).description))
+                                  : failWriting(name, systemFailure(error, name));
+    }
     return true;
 }
 
-bool ExportJob::writeSession()
+bool ExportJob::writeToStandardOutput()
 {
-    const QString &path = m_outputs.front();
-    if (const auto failure = writeSigrokSession(m_request.input, m_layout, path, m_request.progress))
-        return failure->reading ? failReading(failure->failure) : failWriting(path, failure->failure);
+    DescriptorSink sink(STDOUT_FILENO, DescriptorSink::kPipePieceBytes, m_request.stop);
+    return writeRecords(sink, m_request.output);
+}
+
+bool ExportJob::stageStream()
+{
+    const QString &name = m_outputs.front();
+    StagedFile &file = *m_staged.front();
+    if (auto failure = file.create())
+        return failWriting(name, *failure);
+    DescriptorSink sink(file.descriptor(), DescriptorSink::kFilePieceBytes, m_request.stop);
+    if (!writeRecords(sink, name))
+        return false;
+    if (auto failure = file.finish())
+        return failWriting(name, *failure);
     return true;
 }
 
-bool ExportJob::writePictures()
+bool ExportJob::stageSession()
+{
+    const QString &name = m_outputs.front();
+    StagedFile &file = *m_staged.front();
+    if (auto failure = file.create())
+        return failWriting(name, *failure);
+    if (const auto failure = writeSigrokArchive(m_request.input, m_layout, file.descriptor(), m_request.progress,
+                                                m_request.stop)) {
+        if (failure->interrupted)
+            return interrupted();
+        return failure->reading ? failReading(failure->failure) : failWriting(name, failure->failure);
+    }
+    if (auto failure = file.finish())
+        return failWriting(name, *failure);
+    return true;
+}
+
+bool ExportJob::stagePictures()
 {
     if (auto failure = m_reader.seek(m_layout.firstRecord))
         return failReading(*failure);
-    const auto written =
-        writeRecordPictures(m_reader, *m_request.picturer, m_outputs, m_request.progress, m_layout.recordCount);
+    const PicturesWritten written = drawRecordPictures(m_reader, *m_request.picturer, m_staged, m_request.progress,
+                                                       m_layout.recordCount, m_request.stop);
+    if (written.interrupted)
+        return interrupted();
     if (!written.failure)
         return true;
+    const QString name = m_outputs.value(int(m_outputs.indexOf(written.path)), written.path);
     if (written.reading)
         return failReading(*written.failure);
     if (written.drawing)
-        return fail(ExportStatus::WriteFailed, QStringLiteral("cannot draw the picture for %1").arg(written.path));
-    return failWriting(written.path, *written.failure);
+        return fail(ExportStatus::WriteFailed, QStringLiteral("cannot draw the picture for %1").arg(name));
+    return failWriting(name, *written.failure);
+}
+
+bool ExportJob::placeAll()
+{
+    const Placing how = m_request.force ? Placing::Replace : Placing::KeepExisting;
+    for (std::size_t i = 0; i < m_staged.size(); ++i) {
+        const PlaceOutcome placed = m_staged[i]->place(how);
+        if (placed.placed())
+            continue;
+        // Without force the ones placed so far were new files: they go again,
+        // so that a series goes in whole or not at all.
+        if (how == Placing::KeepExisting) {
+            for (std::size_t k = 0; k < i; ++k)
+                ::unlink(encodeSystemPath(m_staged[k]->target()).constData());
+        }
+        const QString &name = m_outputs[qsizetype(i)];
+        switch (placed.result) {
+        case PlaceOutcome::Result::Appeared:
+            m_outcome.forceReplaces = true;
+            return fail(ExportStatus::OutputRefused,
+                        QStringLiteral("%1 appeared while the export was written, and is kept").arg(name));
+        case PlaceOutcome::Result::NotRegular:
+            return fail(ExportStatus::OutputRefused,
+                        QStringLiteral("%1 became something other than a regular file while the export was "
+                                       "written, and is never replaced")
+                            .arg(name));
+        default:
+            return failWriting(name, placed.failure);
+        }
+    }
+    return true;
 }
 
 } // namespace

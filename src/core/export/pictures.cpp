@@ -1,10 +1,10 @@
 #include "core/export/pictures.h"
 
-#include "core/export/bytesink.h"
 #include "core/export/export.h"
 #include "core/export/recordreader.h"
+#include "core/export/stagedfile.h"
+#include "core/export/systempath.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tracory {
@@ -24,13 +24,31 @@ QStringList pictureNames(const QString &output, qint64 firstRecord, qint64 count
     return names;
 }
 
-PicturesWritten writeRecordPictures(RecordReader &reader, RecordPicturer &picturer, const QStringList &paths,
-                                    ExportProgress *progress, qint64 total)
+namespace {
+
+MaybeFailure writePicture(StagedFile &file, const QByteArray &png, const std::atomic<bool> *stop)
+{
+    if (auto failure = file.create())
+        return failure;
+    if (const int error = writeWhole(file.descriptor(), png.constData(), std::size_t(png.size()), stop))
+        return systemFailure(error, file.target());
+    return file.finish();
+}
+
+} // namespace
+
+PicturesWritten drawRecordPictures(RecordReader &reader, RecordPicturer &picturer,
+                                   std::span<const std::unique_ptr<StagedFile>> staged, ExportProgress *progress,
+                                   qint64 total, const std::atomic<bool> *stop)
 {
     PicturesWritten result;
     qint64 done = 0;
-    for (const QString &path : paths) {
-        result.path = path;
+    for (const std::unique_ptr<StagedFile> &file : staged) {
+        result.path = file->target();
+        if (stop && stop->load()) {
+            result.interrupted = true;
+            break;
+        }
         const std::span<const std::uint8_t> samples = reader.next();
         if (samples.empty()) {
             result.reading = true;
@@ -43,21 +61,14 @@ PicturesWritten writeRecordPictures(RecordReader &reader, RecordPicturer &pictur
             result.failure = failureOf(FailureNumber::kInvalidCall);
             break;
         }
-        OutputFile out(path);
-        result.failure = out.open();
-        if (!result.failure) {
-            out.write({png.constData(), std::size_t(png.size())});
-            result.failure = out.commit();
-        }
-        if (result.failure)
+        result.failure = writePicture(*file, png, stop);
+        if (result.failure) {
+            result.interrupted = stop && stop->load();
             break;
+        }
         ++done;
         if (progress)
             progress->progressed(done, total);
-    }
-    if (result.failure) {
-        for (qint64 k = 0; k < done; ++k)
-            QFile::remove(paths[int(k)]);
     }
     return result;
 }

@@ -5,11 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+#include <span>
+
 namespace tracory {
 
 class ExportProgress;
 class RecordPicturer;
 class RecordReader;
+class StagedFile;
 
 // The files the pictures of `count` records from `firstRecord` (counted
 // from 0) go to: the output itself for one record; for several, the
@@ -20,15 +25,19 @@ QStringList pictureNames(const QString &output, qint64 firstRecord, qint64 count
 struct PicturesWritten
 {
     MaybeFailure failure;
-    bool reading = false; // the capture file failed, not the output
-    bool drawing = false; // the picture could not be drawn
-    QString path;         // the output that failed
+    bool reading = false;     // the capture file failed, not the output
+    bool drawing = false;     // the picture could not be drawn
+    bool interrupted = false; // *stop was set
+    QString path;             // the output that failed
 };
 
-// Draws the reader's next records, one to each path, each written whole or
-// not at all; on a failure the pictures already written are removed again,
-// so that none of them is left behind.
-PicturesWritten writeRecordPictures(RecordReader &reader, RecordPicturer &picturer, const QStringList &paths,
-                                    ExportProgress *progress, qint64 total);
+// Draws the reader's next records, one into the temporary of each staged
+// file in turn, each made, written and closed before the next is drawn (a
+// long series holds no more than one open). Nothing is put in place here:
+// the series goes into place when all of it is written, and a failure or a
+// stop leaves the staged files to remove their temporaries.
+PicturesWritten drawRecordPictures(RecordReader &reader, RecordPicturer &picturer,
+                                   std::span<const std::unique_ptr<StagedFile>> staged, ExportProgress *progress,
+                                   qint64 total, const std::atomic<bool> *stop);
 
 } // namespace tracory

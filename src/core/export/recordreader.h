@@ -19,7 +19,8 @@ namespace tracory {
 // The records counted are those whole when the file is opened: a recording
 // that is still growing is read up to there, and a torn last record (the
 // file does not end on a record's end) is left out and reported by where
-// the whole records end.
+// the whole records end. Paths are taken as systempath.h decodes them, so
+// that a file whose name is no UTF-8 opens too.
 class RecordReader
 {
 public:
@@ -50,11 +51,12 @@ public:
     static constexpr int kPieceRecords = 256;
 
 private:
-    MaybeFailure openRecording(const QString &path);
-    MaybeFailure openSimulation(const QString &path);
+    MaybeFailure countRecords();
+    MaybeFailure readSimulation();
     bool readPiece();
 
     RecordKind m_kind = RecordKind::Scope;
+    QString m_path;
     QFile m_file;
     qint64 m_records = 0;
     qint64 m_fileBytes = 0;
@@ -65,5 +67,10 @@ private:
     std::vector<std::uint8_t> m_piece;
     MaybeFailure m_failure;
 };
+
+// Opens the capture file for reading as the reader does, and closes it
+// again: a folder, a pipe, a device or a socket is refused before anything
+// waits on it.
+MaybeFailure probeCaptureFile(const QString &path);
 
 } // namespace tracory

@@ -2,10 +2,10 @@
 
 #include "core/export/export.h"
 #include "core/export/recordreader.h"
+#include "core/export/stagedfile.h"
 
 #include <zip.h>
 
-#include <QFile>
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace tracory {
@@ -24,6 +25,8 @@ namespace {
 struct SessionState
 {
     std::optional<Failure> readFailure;
+    bool interrupted = false;
+    const std::atomic<bool> *stop = nullptr;
     ExportProgress *progress = nullptr;
     qint64 recordsDone = 0;
     qint64 recordsInAll = 0;
@@ -130,6 +133,10 @@ zip_int64_t ChunkSource::open()
 
 bool ChunkSource::fillRecord()
 {
+    if (m_state.stop && m_state.stop->load()) {
+        m_state.interrupted = true;
+        return false;
+    }
     const std::span<const std::uint8_t> samples = m_reader->next();
     if (samples.empty()) {
         m_state.readFailure = m_reader->failure() ? *m_reader->failure() : failureOf(FailureNumber::kPastEndOfFile);
@@ -175,6 +182,113 @@ zip_int64_t ChunkSource::read(char *data, zip_uint64_t length)
         given += n;
     }
     return zip_int64_t(given);
+}
+
+// The archive's own bytes: libzip writes, seeks back to fill in the local
+// headers, and commits, into an open file it neither makes nor renames. It
+// reads nothing back, for every entry is new, and the file is told to be
+// missing so that the archive starts empty.
+class ArchiveFile
+{
+public:
+    ArchiveFile(int fd, const std::atomic<bool> *stop) : m_fd(fd), m_stop(stop) { zip_error_init(&m_error); }
+    ~ArchiveFile() { zip_error_fini(&m_error); }
+    ArchiveFile(const ArchiveFile &) = delete;
+    ArchiveFile &operator=(const ArchiveFile &) = delete;
+
+    static zip_int64_t callback(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<ArchiveFile *>(self)->handle(data, length, command);
+    }
+
+    // The errno of a write that failed, 0 if none did.
+    int writeError() const { return m_writeError; }
+
+private:
+    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command);
+    zip_int64_t write(const char *data, zip_uint64_t length);
+    zip_int64_t seek(void *data, zip_uint64_t length);
+    zip_int64_t refuse(int zipError, int systemError = 0)
+    {
+        zip_error_set(&m_error, zipError, systemError);
+        return -1;
+    }
+
+    int m_fd;
+    const std::atomic<bool> *m_stop;
+    zip_uint64_t m_position = 0;   // where libzip writes next
+    zip_uint64_t m_fileOffset = 0; // where the descriptor stands
+    zip_uint64_t m_size = 0;
+    bool m_committed = false;
+    int m_writeError = 0;
+    zip_error_t m_error;
+};
+
+zip_int64_t ArchiveFile::handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    switch (command) {
+    case ZIP_SOURCE_STAT: {
+        if (!m_committed)
+            return refuse(ZIP_ER_READ, ENOENT);
+        auto *stat = static_cast<zip_stat_t *>(data);
+        zip_stat_init(stat);
+        stat->size = m_size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_BEGIN_WRITE:
+        m_position = m_size = 0;
+        m_fileOffset = ~zip_uint64_t(0);
+        return ::ftruncate(m_fd, 0) == 0 ? 0 : refuse(ZIP_ER_WRITE, errno);
+    case ZIP_SOURCE_WRITE:
+        return write(static_cast<const char *>(data), length);
+    case ZIP_SOURCE_SEEK_WRITE:
+        return seek(data, length);
+    case ZIP_SOURCE_TELL_WRITE:
+        return zip_int64_t(m_position);
+    case ZIP_SOURCE_COMMIT_WRITE:
+        m_committed = true;
+        return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        return 0; // the temporary is the caller's to remove
+    case ZIP_SOURCE_ACCEPT_EMPTY:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&m_error, data, length);
+    case ZIP_SOURCE_FREE:
+        return 0; // the object is the caller's
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE | zip_source_make_command_bitmap(ZIP_SOURCE_ACCEPT_EMPTY, -1);
+    default:
+        return refuse(ZIP_ER_OPNOTSUPP);
+    }
+}
+
+zip_int64_t ArchiveFile::write(const char *data, zip_uint64_t length)
+{
+    // The file's own offset follows the writes; only a seek back moves it.
+    if (m_position != m_fileOffset && ::lseek(m_fd, off_t(m_position), SEEK_SET) < 0)
+        return refuse(ZIP_ER_SEEK, errno);
+    m_fileOffset = m_position;
+    if (const int error = writeWhole(m_fd, data, std::size_t(length), m_stop)) {
+        m_writeError = error;
+        m_fileOffset = ~zip_uint64_t(0); // unknown after a part written
+        return refuse(ZIP_ER_WRITE, error);
+    }
+    m_position += length;
+    m_fileOffset = m_position;
+    m_size = std::max(m_size, m_position);
+    return zip_int64_t(length);
+}
+
+zip_int64_t ArchiveFile::seek(void *data, zip_uint64_t length)
+{
+    const zip_int64_t position = zip_source_seek_compute_offset(m_position, m_size, data, length, &m_error);
+    if (position < 0)
+        return -1;
+    m_position = zip_uint64_t(position);
+    return 0;
 }
 
 // The archive while it is being put together; discarded unless closed.
@@ -250,25 +364,32 @@ QByteArray sigrokMetadata(const ExportLayout &layout)
     return text;
 }
 
-std::optional<SessionFailure> writeSigrokSession(const QString &input, const ExportLayout &layout,
-                                                 const QString &output, ExportProgress *progress,
+std::optional<SessionFailure> writeSigrokArchive(const QString &input, const ExportLayout &layout, int fd,
+                                                 ExportProgress *progress, const std::atomic<bool> *stop,
                                                  qint64 chunkRecords)
 {
     SessionState state;
     state.progress = progress;
+    state.stop = stop;
     const int channels = layout.kind == RecordKind::Digital ? 1 : analogueChannels(layout.kind);
     state.recordsInAll = layout.recordCount * channels;
 
-    int openError = 0;
+    ArchiveFile file(fd, stop);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_function_create(&ArchiveFile::callback, &file, &error);
     Archive archive;
-    archive.zip = zip_open(QFile::encodeName(output).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    if (source) {
+        archive.zip = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!archive.zip)
+            zip_source_free(source);
+    }
     if (!archive.zip) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, openError);
         const Failure failure = writeFailureOf(&error);
         zip_error_fini(&error);
-        return SessionFailure{false, failure};
+        return SessionFailure{false, false, failure};
     }
+    zip_error_fini(&error);
     bool added = addText(archive.zip, "version", "2") && addText(archive.zip, "metadata", sigrokMetadata(layout));
     for (qint64 first = 0, chunk = 1; added && first < layout.recordCount; first += chunkRecords, ++chunk) {
         const qint64 count = std::min<qint64>(chunkRecords, layout.recordCount - first);
@@ -282,14 +403,35 @@ std::optional<SessionFailure> writeSigrokSession(const QString &input, const Exp
         }
     }
     if (!added)
-        return SessionFailure{false, writeFailureOf(zip_get_error(archive.zip))};
+        return SessionFailure{false, false, writeFailureOf(zip_get_error(archive.zip))};
     if (zip_close(archive.zip) == 0) {
         archive.zip = nullptr;
         return std::nullopt;
     }
+    if (state.interrupted || (file.writeError() == EINTR && stop && stop->load()))
+        return SessionFailure{false, true, {}};
     if (state.readFailure)
-        return SessionFailure{true, *state.readFailure};
-    return SessionFailure{false, writeFailureOf(zip_get_error(archive.zip))};
+        return SessionFailure{true, false, *state.readFailure};
+    if (file.writeError() != 0)
+        return SessionFailure{false, false, failureFromErrno(file.writeError())};
+    return SessionFailure{false, false, writeFailureOf(zip_get_error(archive.zip))};
+}
+
+std::optional<SessionFailure> writeSigrokSession(const QString &input, const ExportLayout &layout,
+                                                 const QString &output, ExportProgress *progress,
+                                                 qint64 chunkRecords)
+{
+    StagedFile staged(output);
+    if (auto failure = staged.create())
+        return SessionFailure{false, false, *failure};
+    if (auto failure = writeSigrokArchive(input, layout, staged.descriptor(), progress, nullptr, chunkRecords))
+        return failure;
+    const PlaceOutcome placed = staged.place(Placing::Replace);
+    if (placed.result == PlaceOutcome::Result::NotRegular)
+        return SessionFailure{false, false, failureOf(FailureNumber::kPathFileAccess)};
+    if (!placed.placed())
+        return SessionFailure{false, false, placed.failure};
+    return std::nullopt;
 }
 
 } // namespace tracory

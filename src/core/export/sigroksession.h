@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <optional>
+
 namespace tracory {
 
 class ExportProgress;
@@ -15,10 +18,12 @@ class ExportProgress;
 // a chunk in pieces.
 inline constexpr qint64 kSigrokChunkRecords = 8192;
 
-// Where a sigrok session failed: reading the capture file or writing the session.
+// Where a sigrok session failed: reading the capture file or writing the
+// session, or it was stopped.
 struct SessionFailure
 {
     bool reading = false;
+    bool interrupted = false;
     Failure failure;
 };
 
@@ -29,10 +34,15 @@ struct SessionFailure
 // - Digital: "logic-1-1", "logic-1-2", ..., one byte a sample, D0 in bit 0;
 // - analogue: "analog-1-C-1", "analog-1-C-2", ... for channel C (from 1), the
 //   counts as 32-bit little-endian floats.
-// The archive is written by libzip to a temporary file in the output's
-// folder, which replaces `output` only once it is complete; the chunks are
+// libzip writes the archive straight into the open file `fd` (a temporary
+// that the caller puts in place), with no file of its own; the chunks are
 // read from the capture file while the archive is written, so that nothing
-// is held whole.
+// is held whole. Setting *stop ends the writing, as a failure.
+std::optional<SessionFailure> writeSigrokArchive(const QString &input, const ExportLayout &layout, int fd,
+                                                 ExportProgress *progress, const std::atomic<bool> *stop = nullptr,
+                                                 qint64 chunkRecords = kSigrokChunkRecords);
+
+// The same into a temporary next to `output`, which then replaces it.
 std::optional<SessionFailure> writeSigrokSession(const QString &input, const ExportLayout &layout,
                                                  const QString &output, ExportProgress *progress,
                                                  qint64 chunkRecords = kSigrokChunkRecords);

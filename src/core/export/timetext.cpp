@@ -1,14 +1,13 @@
 #include "core/export/timetext.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace tracory {
 
 namespace {
 
 constexpr int kMostDecimals = 15;
-
-__extension__ typedef unsigned __int128 Wide; // room for a tick count times 10^12
 
 std::uint64_t powerOfTen(int exponent)
 {
@@ -109,7 +108,7 @@ VcdTime::VcdTime(std::int64_t rateHz) : m_rate(rateHz)
 {
     const int decimals = decimalsFor(rateHz);
     if (decimals < 0) {
-        m_exponent = 12;
+        m_exponent = rateHz <= 1'000'000'000'000 ? 12 : 15;
         return;
     }
     m_exponent = decimals;
@@ -124,12 +123,27 @@ std::string VcdTime::timescale() const
     return std::string("1") + std::string(std::size_t(factorDigits), '0') + " " + kUnits[unit];
 }
 
-std::uint64_t VcdTime::tickOf(std::uint64_t g) const
+VcdTick VcdTime::tickOf(std::uint64_t g) const
 {
+    // g < 2^64 and a tick count a sample < 10^15 < 2^50: no product reaches 2^128.
     if (m_ticksPerSample != 0)
-        return g * m_ticksPerSample;
-    const Wide scaled = Wide(g) * powerOfTen(m_exponent);
-    return std::uint64_t((scaled + std::uint64_t(m_rate) / 2) / std::uint64_t(m_rate));
+        return VcdTick(g) * m_ticksPerSample;
+    const VcdTick scaled = VcdTick(g) * powerOfTen(m_exponent);
+    return (scaled + std::uint64_t(m_rate) / 2) / std::uint64_t(m_rate);
+}
+
+char *VcdTime::putTick(char *out, VcdTick tick)
+{
+    if (tick <= VcdTick(UINT64_MAX))
+        return std::to_chars(out, out + 20, std::uint64_t(tick)).ptr;
+    // The digits above the last nineteen first, then those nineteen in full.
+    constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000ull;
+    out = putTick(out, tick / kTen19);
+    char low[20];
+    const int digits = int(std::to_chars(low, low + sizeof low, std::uint64_t(tick % kTen19)).ptr - low);
+    std::memset(out, '0', std::size_t(19 - digits));
+    std::memcpy(out + 19 - digits, low, std::size_t(digits));
+    return out + 19;
 }
 
 } // namespace tracory

@@ -49,21 +49,37 @@ private:
     std::uint64_t m_fractionScale = 0; // 10^decimals / rate
 };
 
+// A tick of a VCD file's time axis. A recording of 2^63 bytes at the finest
+// timescale counts some 2^112 ticks, more than 64 bits hold: the ticks are
+// counted in 128.
+__extension__ typedef unsigned __int128 VcdTick;
+
 // The time axis of a VCD file: the coarsest timescale ("1 us", "100 ms")
 // in which every sample falls on a whole tick, and the tick of each sample.
-// A rate that divides no power of ten up to 10^15 gets "1 ps" and ticks
-// rounded to the nearest.
+// A rate that divides no power of ten up to 10^15 gets ticks rounded to the
+// nearest "1 ps", or "1 fs" above 10^12 Hz, where picoseconds lie closer
+// together than the samples.
 class VcdTime
 {
 public:
+    // The highest rate at which every sample has a tick of its own: one a
+    // femtosecond, the finest timescale VCD has.
+    static constexpr std::int64_t kMostRateHz = 1'000'000'000'000'000;
+    // The most digits a tick takes.
+    static constexpr int kMostTickDigits = 39;
+
+    // A rate from 1 Hz up to kMostRateHz.
     explicit VcdTime(std::int64_t rateHz);
 
     std::string timescale() const;
-    std::uint64_t tickOf(std::uint64_t g) const;
+    VcdTick tickOf(std::uint64_t g) const;
+
+    // Writes the tick in decimal at out and returns the end of it.
+    static char *putTick(char *out, VcdTick tick);
 
 private:
     std::int64_t m_rate;
-    int m_exponent = 0;                // the timescale is 10^-m_exponent s
+    int m_exponent = 0;                 // the timescale is 10^-m_exponent s
     std::uint64_t m_ticksPerSample = 0; // 0: rounded ticks
 };
 

@@ -34,6 +34,24 @@ const VectorTexts &vectorTexts()
     return texts;
 }
 
+// A "$" would end the comment early where a reader sees "$end" or another
+// keyword, and a line end or other control character would break the
+// header's lines: each becomes "_", and so does a byte of a file name that
+// is no UTF-8 (the header is UTF-8 text).
+std::string commentText(const QString &text)
+{
+    QString safe = text;
+    for (QChar &c : safe) {
+        const bool escapedByte = c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+        if (c == QLatin1Char('$') || c.category() == QChar::Other_Control || escapedByte)
+            c = QLatin1Char('_');
+    }
+    return safe.toStdString();
+}
+
+// A time stamp: "#", the tick, a line end.
+constexpr std::size_t kMostStampBytes = 2 + VcdTime::kMostTickDigits;
+
 } // namespace
 
 void VcdWriter::begin(ByteSink &out, const ExportLayout &layout)
@@ -42,7 +60,7 @@ void VcdWriter::begin(ByteSink &out, const ExportLayout &layout)
     m_time = VcdTime(layout.rateHz);
     m_sample = std::uint64_t(layout.firstRecord) * std::uint64_t(samplesPerChannel(layout.kind));
     m_last = {-1, -1};
-    std::string header = "$comment " + layout.source.toStdString() + ": " + kindName(layout.kind).toStdString()
+    std::string header = "$comment " + commentText(layout.source) + ": " + kindName(layout.kind).toStdString()
         + ", " + std::to_string(layout.rateHz) + " Hz $end\n";
     header += "$timescale " + m_time.timescale() + " $end\n";
     header += "$scope module tracory $end\n";
@@ -68,7 +86,7 @@ char *VcdWriter::room(std::size_t bytes)
 char *VcdWriter::stamp(char *out, std::uint64_t g) const
 {
     *out++ = '#';
-    out = std::to_chars(out, out + 24, m_time.tickOf(g)).ptr;
+    out = VcdTime::putTick(out, m_time.tickOf(g));
     *out++ = '\n';
     return out;
 }
@@ -76,7 +94,7 @@ char *VcdWriter::stamp(char *out, std::uint64_t g) const
 void VcdWriter::digitalRecord(std::span<const std::uint8_t> samples)
 {
     // A time stamp and eight changes at most a sample.
-    char *p = room(samples.size() * (26 + 8 * 3));
+    char *p = room(samples.size() * (kMostStampBytes + 8 * 3));
     for (const std::uint8_t value : samples) {
         // Every line changes at the first sample: it had no value before.
         const unsigned changed = m_last[0] < 0 ? 0xFFu : unsigned(value ^ m_last[0]);
@@ -101,7 +119,7 @@ void VcdWriter::analogueRecord(std::span<const std::uint8_t> samples)
     const int perChannel = samplesPerChannel(m_layout.kind);
     const int channels = analogueChannels(m_layout.kind);
     // A time stamp and a vector of each channel at most a sample.
-    char *p = room(std::size_t(perChannel) * std::size_t(26 + channels * 12));
+    char *p = room(std::size_t(perChannel) * (kMostStampBytes + std::size_t(channels) * 12));
     for (int i = 0; i < perChannel; ++i) {
         bool stamped = false;
         for (int c = 0; c < channels; ++c) {
@@ -134,7 +152,7 @@ void VcdWriter::record(ByteSink &out, std::span<const std::uint8_t> samples)
 
 void VcdWriter::end(ByteSink &out)
 {
-    char last[32];
+    char last[kMostStampBytes];
     out.write({last, std::size_t(stamp(last, m_sample) - last)});
 }
 
