@@ -1,6 +1,7 @@
 #include "ui/formbuilder.h"
 
 #include "ui/colour.h"
+#include "ui/colourbutton.h"
 #include "ui/designsurface.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
@@ -73,6 +74,8 @@ QWidget *create(DesignSurface &surface, const ControlSpec &row, QWidget *parent)
     }
     case ControlKind::Button:
         return new QPushButton(row.text, parent);
+    case ControlKind::ColourButton:
+        return new ColourButton(row.text, parent);
     case ControlKind::CheckBox: {
         auto *box = new QCheckBox(row.text, parent);
         box->setChecked(row.checked);

@@ -20,6 +20,7 @@ class DesignSurface;
 enum class ControlKind {
     Label,
     Button,
+    ColourButton,  // a button whose face shows its back colour as it is
     CheckBox,
     CheckButton,   // a check box drawn as a button that stays down
     Option,        // an option (radio) button
