@@ -5,6 +5,7 @@
 #include "ui/designsurface.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
+#include "ui/scalecaption.h"
 #include "ui/shapecontrol.h"
 #include "ui/sortedcombobox.h"
 #include "ui/startslider.h"
@@ -100,8 +101,10 @@ QWidget *create(DesignSurface &surface, const ControlSpec &row, QWidget *parent)
         return scrollBar(Qt::Vertical, row.range, parent);
     case ControlKind::HScroll:
         return scrollBar(Qt::Horizontal, row.range, parent);
-    case ControlKind::TextBox: {
-        auto *edit = new QLineEdit(row.text, parent);
+    case ControlKind::TextBox:
+    case ControlKind::ScaleCaption: {
+        QLineEdit *edit = row.kind == ControlKind::ScaleCaption ? new ScaleCaption(row.text, parent)
+                                                                : new QLineEdit(row.text, parent);
         edit->setCursorPosition(0);
         return edit;
     }

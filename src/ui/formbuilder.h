@@ -28,6 +28,7 @@ enum class ControlKind {
     VScroll,
     HScroll,
     TextBox,
+    ScaleCaption,  // a text box whose words stand under the marks of a scale they name
     ComboBox,      // editable
     SortedCombo,   // editable, list kept sorted
     Frame,         // a borderless container; options inside it form a group
