@@ -1,9 +1,11 @@
 #include "ui/formbuilder.h"
 
 #include "ui/colour.h"
+#include "ui/colourbutton.h"
 #include "ui/designsurface.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
+#include "ui/scalecaption.h"
 #include "ui/shapecontrol.h"
 #include "ui/sortedcombobox.h"
 #include "ui/startslider.h"
@@ -73,6 +75,8 @@ QWidget *create(DesignSurface &surface, const ControlSpec &row, QWidget *parent)
     }
     case ControlKind::Button:
         return new QPushButton(row.text, parent);
+    case ControlKind::ColourButton:
+        return new ColourButton(row.text, parent);
     case ControlKind::CheckBox: {
         auto *box = new QCheckBox(row.text, parent);
         box->setChecked(row.checked);
@@ -97,8 +101,10 @@ QWidget *create(DesignSurface &surface, const ControlSpec &row, QWidget *parent)
         return scrollBar(Qt::Vertical, row.range, parent);
     case ControlKind::HScroll:
         return scrollBar(Qt::Horizontal, row.range, parent);
-    case ControlKind::TextBox: {
-        auto *edit = new QLineEdit(row.text, parent);
+    case ControlKind::TextBox:
+    case ControlKind::ScaleCaption: {
+        QLineEdit *edit = row.kind == ControlKind::ScaleCaption ? new ScaleCaption(row.text, parent)
+                                                                : new QLineEdit(row.text, parent);
         edit->setCursorPosition(0);
         return edit;
     }

@@ -20,6 +20,7 @@ class DesignSurface;
 enum class ControlKind {
     Label,
     Button,
+    ColourButton,  // a button whose face shows its back colour as it is
     CheckBox,
     CheckButton,   // a check box drawn as a button that stays down
     Option,        // an option (radio) button
@@ -27,6 +28,7 @@ enum class ControlKind {
     VScroll,
     HScroll,
     TextBox,
+    ScaleCaption,  // a text box whose words stand under the marks of a scale they name
     ComboBox,      // editable
     SortedCombo,   // editable, list kept sorted
     Frame,         // a borderless container; options inside it form a group

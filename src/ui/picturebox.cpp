@@ -68,6 +68,12 @@ QPointF PictureBox::twipsToUnits(const QPointF &twips) const
             inner.height() > 0 ? twips.y() * scaleHeight() / inner.height() : 0};
 }
 
+QPointF PictureBox::unitsToPixels(const QPointF &units) const
+{
+    const double framePx = m_border ? twipsToPixels(kBorderTwips, m_zoom) : 0;
+    return QPointF(framePx, framePx) + unitsToTwips(units) * twipsToPixels(1.0, m_zoom);
+}
+
 void PictureBox::setTwipsSize(const QSizeF &twips, double zoom)
 {
     m_twipsSize = twips;

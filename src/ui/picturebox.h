@@ -60,6 +60,8 @@ public:
     const std::vector<DrawnLine> &drawnLines() const { return m_drawn; }
 
     QPointF unitsToTwips(const QPointF &units) const override;
+    // Where a point in units is drawn, in the box's own pixels.
+    QPointF unitsToPixels(const QPointF &units) const;
     QPointF twipsToUnits(const QPointF &twips) const override;
     void linesChanged() override { update(); }
     void setTwipsSize(const QSizeF &twips, double zoom) override;

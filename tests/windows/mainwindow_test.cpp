@@ -71,7 +71,7 @@ TEST_F(MainWindow, EveryControlUnderItsNameInItsDesignState)
         {"Picture4_0", "PictureBox", nullptr, false, {200, 6120, 11264, 855}},
         {"Picture4_7", "PictureBox", nullptr, false, {200, 240, 11264, 855}},
         {"Picture5", "PictureBox", nullptr, false, {}},
-        {"Text1", "QLineEdit", nullptr, false, {1560, 6960, 10095, 285}},
+        {"Text1", "ScaleCaption", nullptr, false, {1560, 6960, 10095, 285}}, // a line edit, read as one
         {"Text4", "QLineEdit", nullptr, false, {1560, 6600, 10095, 285}},
         {"BitLabel_0", "QLabel", "Bit 0", true, {11640, 6360, 255, 375}},
         {"BitLabel_1", "QLabel", "Bit 7", true, {11640, 480, 255, 375}},

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,32 @@ TEST_F(Picture, PaintsTracesBeneathLineControls)
         EXPECT_EQ(QColor(image.pixel(markerX, border + 100)), QColor(0, 0, 255)) << pass;
         EXPECT_EQ(QColor(image.pixel(markerX, traceY)), QColor(0, 0, 255)) << pass; // the line control is on top
         EXPECT_EQ(QColor(image.pixel(border + 20, border + 100)), QColor(255, 255, 255)) << pass;
+    }
+}
+
+// What other controls line up with: a point given in units is drawn at the
+// pixel unitsToPixels names, at any zoom.
+TEST_F(Picture, UnitsToPixelsIsWhereAPointIsDrawn)
+{
+    const double xs[] = {0.0, 25.6, 100.0, 230.4};
+    box->setBackColour(0x00FFFFFF);
+    for (const double x : xs)
+        box->line(x, 0, x, 256, 0x000000FF);
+    for (const double zoom : {1.0, 1.6, 2.0}) {
+        surface.setZoom(zoom);
+        QImage image(box->size(), QImage::Format_RGB32);
+        box->render(&image);
+        for (const double x : xs) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", x " << x);
+            const QPointF at = box->unitsToPixels({x, 128});
+            std::vector<int> red;
+            for (int column = std::max(0, int(at.x()) - 3); column <= int(at.x()) + 3; ++column) {
+                if (QColor(image.pixel(column, int(at.y()))) == QColor(255, 0, 0))
+                    red.push_back(column);
+            }
+            ASSERT_EQ(red.size(), 1u);
+            EXPECT_NEAR(red.front(), at.x(), 1);
+        }
     }
 }
 

@@ -15,9 +15,11 @@
 #include "ui/twips.h"
 #include "windowsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace tracory;
 
@@ -152,6 +158,66 @@ TEST_F(ToolBoxWindow, ColoursGoToTheTargetAndToTheSettingsFile)
     QTest::mouseClick(tb.Colour[16], Qt::LeftButton);
     EXPECT_EQ(state().ChanColour[0], kButtonFace);
     EXPECT_EQ(backColourOf(ui().ColourLabel[0]), kButtonFace);
+}
+
+namespace {
+
+// The pixels of a control's middle, away from whatever border its style
+// draws, that are not the given colour: how many, and the first of them.
+// Empty when every one is that colour.
+std::string pixelsOtherThan(QWidget &control, const QColor &colour)
+{
+    const QImage image = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int inset = std::max(3, image.width() / 5);
+    int others = 0;
+    std::string first;
+    for (int y = inset; y < image.height() - inset; ++y) {
+        for (int x = inset; x < image.width() - inset; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRgb(qRed(p), qGreen(p), qBlue(p)) == colour.rgb())
+                continue;
+            if (others++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + std::to_string(qRed(p)) + " "
+                        + std::to_string(qGreen(p)) + " " + std::to_string(qBlue(p));
+        }
+    }
+    return others == 0 ? std::string() : std::to_string(others) + " pixels; " + first;
+}
+
+} // namespace
+
+// What a person sees: the palette square and the target's button show the
+// colour itself, not a shade of it that a style makes of a button's colour,
+// whether the button is up or held down.
+TEST_F(ToolBoxWindow, ColourSquaresAndTargetButtonsShowTheirColourExactly)
+{
+    load();
+    TracoryToolBox &tb = toolBox();
+    // A button face of its own, so that the system colour cannot pass for
+    // the window's grey.
+    const QPalette desktop = QApplication::palette();
+    QPalette tinted = desktop;
+    tinted.setColor(QPalette::Button, QColor(200, 170, 40));
+    const struct
+    {
+        int square;
+        QColor shown;
+    } cases[] = {
+        {17, QColor(255, 0, 0)},  {20, QColor(0, 255, 0)},  {22, QColor(0, 0, 255)},
+        {40, QColor(0, 0, 0)},    {0, QColor(255, 255, 255)}, {16, QColor(200, 170, 40)},
+    };
+    tb.chancol[0]->click();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.square);
+        QApplication::setPalette(c.square == 16 ? tinted : desktop);
+        QTest::mouseClick(tb.Colour[c.square], Qt::LeftButton);
+        EXPECT_EQ(pixelsOtherThan(*tb.Colour[c.square], c.shown), std::string());
+        EXPECT_EQ(pixelsOtherThan(*tb.chancol[0], c.shown), std::string());
+        tb.chancol[0]->setDown(true);
+        EXPECT_EQ(pixelsOtherThan(*tb.chancol[0], c.shown), std::string()) << "held down";
+        tb.chancol[0]->setDown(false);
+    }
+    QApplication::setPalette(desktop);
 }
 
 TEST_F(ToolBoxWindow, TheScreenAsTargetLeavesTheCalibrationAlone)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scalecaption.h"
+
 #include <array>
 
 class QCheckBox;
@@ -39,7 +41,7 @@ struct MainControls
     std::array<PictureBox *, 8> Picture4{};
     std::array<LineControl *, 8> Line6{};
     PictureBox *Picture5 = nullptr;
-    QLineEdit *Text1 = nullptr;
+    ScaleCaption *Text1 = nullptr; // a line edit whose labels stand under the strip's ticks
     QLineEdit *Text4 = nullptr;
     std::array<LineControl *, 14> TimingDig{};
     std::array<QLabel *, 8> BitLabel{};

@@ -68,7 +68,8 @@ void addTraceArea(Design &d)
     }
     d.add(QStringLiteral("Picture5"), ControlKind::Picture, {1560, 6600, 10065, 255}).hidden = true;
 
-    auto &text1 = d.add(QStringLiteral("Text1"), ControlKind::TextBox, {1560, 6960, 10095, 285}, text1DesignText());
+    auto &text1 =
+        d.add(QStringLiteral("Text1"), ControlKind::ScaleCaption, {1560, 6960, 10095, 285}, text1DesignText());
     text1.hidden = true;
     auto &text4 = d.add(QStringLiteral("Text4"), ControlKind::TextBox, {1560, 6600, 10095, 285}, text4DesignText());
     text4.hidden = true;

@@ -4,13 +4,48 @@
 #include "core/model/colours.h"
 #include "windows/main/maincontrols.h"
 #include "core/model/tracorymodel.h"
+#include "ui/designsurface.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"
+#include "ui/scalecaption.h"
 
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace tracory {
+
+std::optional<double> captionLabelHertz(const QString &label)
+{
+    static const QRegularExpression kLabel(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)(Hz|kHz|MHz)?$"));
+    const QRegularExpressionMatch match = kLabel.match(label);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString unit = match.captured(2);
+    const double scale = unit == QLatin1String("Hz") ? 1 : unit == QLatin1String("MHz") ? 1e6 : 1e3;
+    return match.captured(1).toDouble() * scale;
+}
+
+double tickStripUnits(double hertz)
+{
+    const std::vector<double> ticks = spectrumTickPositions();
+    return hertz / kSpecTickHertz * (ticks.at(1) - ticks.at(0));
+}
+
+void standCaptionUnderTicks(const MainControls &controls)
+{
+    // The caption's neighbours on the surface, which live as long as it does.
+    const PictureBox *strip = controls.Picture5;
+    const DesignSurface *surface = controls.surface;
+    const ScaleCaption *caption = controls.Text1;
+    controls.Text1->setWordCentre([=](const QString &label) -> std::optional<double> {
+        const std::optional<double> hertz = captionLabelHertz(label);
+        if (!hertz)
+            return std::nullopt;
+        const QPointF tick = strip->mapTo(surface, strip->unitsToPixels({tickStripUnits(*hertz), 0}));
+        return caption->mapFrom(surface, tick).x();
+    });
+}
 
 SpectrumDisplay::SpectrumDisplay(TracoryModel &model, MainControls &controls)
     : m_model(model), m_state(model.state()), m_ui(controls)

@@ -2,11 +2,29 @@
 
 #include "core/drawing/spectrum.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace tracory {
 
 struct AppState;
 class TracoryModel;
 struct MainControls;
+
+// The frequency step between two ticks of the strip, as the caption line's
+// labels count it: N / 40 bins at the default width.
+constexpr double kSpecTickHertz = 5000;
+
+// The frequency a label of the caption line names: a number with "Hz",
+// "kHz" or "MHz", or a bare number, which counts in kHz as the labels
+// beside it do ("0"). None for any other word.
+std::optional<double> captionLabelHertz(const QString &label);
+// Where a frequency lies on the tick strip, in its 256-unit scale.
+double tickStripUnits(double hertz);
+// Stands each label of the caption line Text1 centred under the tick of its
+// frequency on the strip Picture5, wherever the zoom puts the two.
+void standCaptionUnderTicks(const MainControls &controls);
 
 // The spectrum of channel 1 in the spectrum area, with the tick strip under
 // it. Owns the tables and the work arrays of the last run.

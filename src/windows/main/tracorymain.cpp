@@ -8,6 +8,7 @@
 #include "windows/main/loadedfilebinding.h"
 #include "windows/main/modelbinding.h"
 #include "windows/main/plotscope.h"
+#include "windows/main/spectrumdisplay.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
 #include "ui/linecontrol.h"
@@ -55,6 +56,7 @@ TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
     timer->setInterval(1);
     m_controls.bind(*surface);
     m_controls.Picture2->setScaleHeight(m_controls.Picture2->innerTwipsSize().height() / kVoltageTwipsPerUnit);
+    standCaptionUnderTicks(m_controls);
 
     bindMainControls(m_model, m_controls);
     bindLoadedFile(m_model, m_controls);

@@ -83,7 +83,7 @@ void addColourPanel(Design &d)
                             {120, labelTop[t], 795, t == kScreenTarget ? 435.0 : 255.0}, targetText[t]);
         label.wordWrap = true;
         label.backColour = kColourTargetColour;
-        d.add(indexed("chancol", t), ControlKind::Button, {960, chancolTop[t], 375, 375});
+        d.add(indexed("chancol", t), ControlKind::ColourButton, {960, chancolTop[t], 375, 375});
     }
 
     const QString frame = QStringLiteral("Frame1");
