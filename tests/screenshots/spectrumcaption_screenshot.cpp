@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,10 +23,15 @@ using namespace tracory;
 
 namespace {
 
-bool isInk(QRgb pixel)
+// Dark enough to be a glyph's body; a thin stroke that antialiasing greys
+// needs a lighter limit.
+bool isInk(QRgb pixel, int limit)
 {
-    return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 200;
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < limit;
 }
+
+constexpr int kGlyphInk = 200;
+constexpr int kStrokeInk = 600;
 
 // Where ink lies along a row band of the picture, as runs of columns: a run
 // ends where more than gap columns in a row hold none.
@@ -36,14 +42,14 @@ struct InkRun
     double centre() const { return (first + last + 1) / 2.0; }
 };
 
-std::vector<InkRun> inkRuns(const QImage &image, const QRect &band, int gap)
+std::vector<InkRun> inkRuns(const QImage &image, const QRect &band, int gap, int limit = kGlyphInk)
 {
     std::vector<InkRun> runs;
     int blank = 0;
     for (int x = band.left(); x <= band.right(); ++x) {
         bool ink = false;
         for (int y = band.top(); y <= band.bottom() && !ink; ++y)
-            ink = isInk(image.pixel(x, y));
+            ink = isInk(image.pixel(x, y), limit);
         if (!ink) {
             ++blank;
             continue;
@@ -113,10 +119,22 @@ TEST(Screenshot, SpectrumLabelsStandUnderTheirTicks)
         const QRect caption = rectIn(main, *ui.Text1);
         const int fontPixels = ui.Text1->fontInfo().pixelSize();
         const std::vector<InkRun> words = inkRuns(shot, caption, fontPixels / 2);
-        // Nothing else shows: the stroke the text holds 64 spaces after
-        // "40kHz" stands past the box's end, as its spacing puts it.
-        ASSERT_EQ(words.size(), std::size(labels));
-        for (std::size_t i = 0; i < words.size(); ++i) {
+        // (The bar, thin, may be too light to count among them.)
+        ASSERT_GE(words.size(), std::size(labels));
+        ASSERT_LE(words.size(), std::size(labels) + 1);
+        // After the labels, the thin bar that closes the text stands over
+        // the strip's right end, just inside the box; nothing else shows.
+        // (Past the last label's antialiased edge, which the lighter limit would count.)
+        const int pastLast = words[std::size(labels) - 1].last + fontPixels / 2;
+        const QRect pastLabels(pastLast, caption.top(), caption.right() - pastLast + 1, caption.height());
+        const int frame = ui.Text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ui.Text1) + 1;
+        const std::vector<InkRun> strokes =
+            inkRuns(shot, pastLabels.adjusted(0, frame, -frame, -frame), fontPixels / 2, kStrokeInk);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_LE(strokes[0].last, caption.right());
+        EXPECT_GE(strokes[0].last, std::min(caption.right(), stripRect.right()) - fontPixels);
+        EXPECT_LE(strokes[0].last - strokes[0].first, fontPixels / 2);
+        for (std::size_t i = 0; i < std::size(labels); ++i) {
             SCOPED_TRACE(labels[i].label);
             const double tickX = ticks[labels[i].tick].centre();
             if (labels[i].stand == Stand::Centred)

@@ -88,6 +88,10 @@ TEST(ScaleCaptionWords, SpectrumLabelsNameTheirFrequency)
     EXPECT_DOUBLE_EQ(tickStripUnits(0), 0);
     EXPECT_DOUBLE_EQ(tickStripUnits(5000), 25.6);
     EXPECT_DOUBLE_EQ(tickStripUnits(40000), 204.8);
+    // The closing bar stands at the strip's right end; other words nowhere.
+    EXPECT_EQ(captionWordUnits(QStringLiteral("|")), 256.0);
+    EXPECT_EQ(captionWordUnits(QStringLiteral("10kHz")), 51.2);
+    EXPECT_EQ(captionWordUnits(QStringLiteral("||")), std::nullopt);
 }
 
 namespace {

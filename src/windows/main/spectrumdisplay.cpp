@@ -32,6 +32,16 @@ double tickStripUnits(double hertz)
     return hertz / kSpecTickHertz * (ticks.at(1) - ticks.at(0));
 }
 
+std::optional<double> captionWordUnits(const QString &word)
+{
+    // The bar closes the scale: in the caption's fixed spacing it stands
+    // over the strip's right end, past the last label.
+    if (word == QLatin1String("|"))
+        return kTickStripUnits;
+    const std::optional<double> hertz = captionLabelHertz(word);
+    return hertz ? std::optional<double>(tickStripUnits(*hertz)) : std::nullopt;
+}
+
 void standCaptionUnderTicks(const MainControls &controls)
 {
     // The caption's neighbours on the surface, which live as long as it does.
@@ -39,10 +49,10 @@ void standCaptionUnderTicks(const MainControls &controls)
     const DesignSurface *surface = controls.surface;
     const ScaleCaption *caption = controls.Text1;
     controls.Text1->setWordCentre([=](const QString &label) -> std::optional<double> {
-        const std::optional<double> hertz = captionLabelHertz(label);
-        if (!hertz)
+        const std::optional<double> units = captionWordUnits(label);
+        if (!units)
             return std::nullopt;
-        const QPointF tick = strip->mapTo(surface, strip->unitsToPixels({tickStripUnits(*hertz), 0}));
+        const QPointF tick = strip->mapTo(surface, strip->unitsToPixels({*units, 0}));
         return caption->mapFrom(surface, tick).x();
     });
 }

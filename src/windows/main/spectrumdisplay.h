@@ -21,7 +21,12 @@ constexpr double kSpecTickHertz = 5000;
 // beside it do ("0"). None for any other word.
 std::optional<double> captionLabelHertz(const QString &label);
 // Where a frequency lies on the tick strip, in its 256-unit scale.
+inline constexpr double kTickStripUnits = 256;
 double tickStripUnits(double hertz);
+// Where a word of the caption line stands on the strip: a label under the
+// tick of its frequency, the closing bar at the strip's right end; none for
+// any other word.
+std::optional<double> captionWordUnits(const QString &word);
 // Stands each label of the caption line Text1 centred under the tick of its
 // frequency on the strip Picture5, wherever the zoom puts the two.
 void standCaptionUnderTicks(const MainControls &controls);
