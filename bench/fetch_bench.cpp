@@ -3,8 +3,11 @@
 //     beside the line time of the capture and the cycle's own length;
 //   - Stop to effect: from a press on Stop, at a random moment of a capture,
 //     to the button painted as "Start" again.
-// Both at 9600 and 115200 baud. Run: build/bench/fetch_bench
-// (--benchmark_filter=Cpu or =Stop for one of them).
+//   - a block read: how the serial control waits for one paced 258-byte
+//     block, in its own rounds and in the thread's voluntary context
+//     switches, and how often it tells its waiter meanwhile.
+// All at 9600 and 115200 baud. Run: build/bench/fetch_bench
+// (--benchmark_filter=Cpu, =Stop or =BlockRead for one of them).
 #include "windows/main/tracorymain.h"
 #include "emulatorprocess.h"
 #include "windows/main/capturecontrol.h"
@@ -12,6 +15,7 @@
 #include "core/model/tracorymodel.h"
 #include "core/unit/protocol.h"
 #include "link/captureengine.h"
+#include "link/qtserial.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -233,6 +237,83 @@ void BM_StopToEffect(benchmark::State &bench)
     bench.counters["block_line_ms"] = 1e3 * 258 * 10.0 / baud;
 }
 
+// Lets the events through while a read waits, as the window does, and
+// counts how often it is told.
+struct CountingWaiter final : LineWaiter
+{
+    void waiting() override
+    {
+        ++told;
+        QCoreApplication::processEvents();
+    }
+    int told = 0;
+};
+
+long voluntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// One block read from the paced emulator: the reader's own rounds (what it
+// does), the thread's voluntary context switches (what the system saw of
+// it: the waiter's event handling and the port's own calls come with the
+// rounds) and the waiter's turns. The figures move with the machine's load:
+// a unit that answers late makes the reader take the last bytes as they
+// come.
+void BM_BlockRead(benchmark::State &bench)
+{
+    const int baud = int(bench.range(0));
+    CurrentFolder folder;
+    EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--speed", std::to_string(baud)});
+    if (!emulator.isReady()) {
+        bench.SkipWithError("the emulator did not start");
+        return;
+    }
+    QtSerial serial(folder.path());
+    serial.PortNumber = 2;
+    serial.LineSpeed = baud;
+    serial.ReadTimeLimit = 5;
+    if (serial.setPortOpen(true)) {
+        bench.SkipWithError("the port did not open");
+        return;
+    }
+    CountingWaiter waiter;
+    serial.setWaiter(&waiter);
+    serial.ReadCount = 1;
+    serial.SendText("G");
+    if (serial.ReadText() != "R") {
+        bench.SkipWithError("no R");
+        return;
+    }
+    serial.ReadCount = kBlockBytes;
+    double waits = 0;
+    double switches = 0;
+    double told = 0;
+    int mostWaits = 0;
+    for (auto _ : bench) {
+        serial.SendText("B");
+        const int toldBefore = waiter.told;
+        const long before = voluntarySwitches();
+        const QByteArray block = serial.ReadText();
+        switches += double(voluntarySwitches() - before);
+        told += waiter.told - toldBefore;
+        waits += serial.waitsOfLastRead();
+        mostWaits = std::max(mostWaits, serial.waitsOfLastRead());
+        if (block.size() != kBlockBytes) {
+            bench.SkipWithError("a block came short");
+            return;
+        }
+    }
+    const double blocks = double(bench.iterations());
+    bench.counters["waits"] = waits / blocks;
+    bench.counters["most_waits"] = mostWaits;
+    bench.counters["voluntary_switches"] = switches / blocks;
+    bench.counters["told"] = told / blocks;
+    bench.counters["block_line_ms"] = 1e3 * (kBlockBytes) * 10.0 / baud;
+}
+
 // The longest of the repetitions: the bound a user meets.
 double longest(const std::vector<double> &times)
 {
@@ -247,4 +328,6 @@ BENCHMARK(BM_CpuPerCapture)->Args({115200, 0})->Args({115200, 1})->Unit(benchmar
 BENCHMARK(BM_CpuPerCaptureUnpaced)->Args({115200, 0})->Args({115200, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CpuPerCapture)->Args({9600, 0})->Args({9600, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StopToEffect)->Arg(115200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ComputeStatistics("max", longest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BlockRead)->Arg(115200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BlockRead)->Arg(9600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StopToEffect)->Arg(9600)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(9)->ComputeStatistics("max", longest)->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -47,6 +48,102 @@ int roundedUpMs(nanoseconds time)
     return int(std::max<qint64>(1, (time.count() + 999'999) / 1'000'000));
 }
 
+// The device a path reaches, links followed: QSerialPort locks a port by the
+// name it is given, so every name of one device must come to it as the same
+// one. A name that is no path (a Windows port) is the system's own already.
+QString deviceBehind(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isAbsolute())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    // A link to nowhere stays as it was named, for the failure to name it.
+    return canonical.isEmpty() ? path : canonical;
+}
+
+// A process that holds a port, as its lock file names it.
+struct PortHolder
+{
+    qint64 pid = 0;
+    QString program; // empty when it cannot be told
+    bool running = false;
+    QString lockFile;
+};
+
+// The name the system gives a running process; empty when it cannot be read.
+QString programOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(comm.readLine()).trimmed();
+}
+
+// The lock file of a device under the convention that serial programs (Qt's
+// port among them) share: LCK..NAME in the first of the system's lock
+// folders that has one, NAME the device's path under /dev with '/' as '_'.
+// Its first line is the holder's process number; Qt's lock files name the
+// program on the second.
+std::optional<PortHolder> lockFileHolder(const QString &device)
+{
+#ifdef Q_OS_UNIX
+    static const QStringList kLockFolders{
+        QStringLiteral("/var/lock"),  QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
+    const QLatin1String underDev("/dev/");
+    QString name = device.startsWith(underDev) ? device.mid(underDev.size()) : device;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const QString &folder : kLockFolders) {
+        QFile lock(folder + QStringLiteral("/LCK..") + name);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = lock.read(4096).split('\n');
+        bool isNumber = false;
+        PortHolder holder;
+        holder.pid = lines.value(0).trimmed().toLongLong(&isNumber);
+        if (!isNumber || holder.pid <= 0)
+            continue;
+        holder.lockFile = lock.fileName();
+        holder.running = QFileInfo::exists(QStringLiteral("/proc/%1").arg(holder.pid));
+        holder.program = holder.running ? programOf(holder.pid) : QString();
+        if (holder.program.isEmpty())
+            holder.program = QString::fromLocal8Bit(lines.value(1).trimmed());
+        return holder;
+    }
+#else
+    Q_UNUSED(device);
+#endif
+    return std::nullopt;
+}
+
+// Why a port that QSerialPort refused with this reason cannot be opened,
+// when it is that another process holds it; empty otherwise. devicePart
+// says which device, as the sentence needs it.
+QString inUseReason(const QString &device, const QString &devicePart, const QString &reason)
+{
+    const std::optional<PortHolder> holder = lockFileHolder(device);
+    if (holder && holder->running) {
+        const QString who = holder->program.isEmpty()
+                                ? QStringLiteral("process %1").arg(holder->pid)
+                                : QStringLiteral("process %1 (%2)").arg(holder->pid).arg(holder->program);
+        return QStringLiteral("%1 is in use by %2").arg(devicePart, who);
+    }
+#ifdef Q_OS_UNIX
+    // Held for exclusive use by a program that keeps no lock file.
+    if (reason == qt_error_string(EBUSY))
+        return QStringLiteral("%1 is in use by another program").arg(devicePart);
+#else
+    Q_UNUSED(reason);
+#endif
+    if (holder)
+        return QStringLiteral("%1 is locked by %2, left by process %3, which has ended: remove that file if no "
+                              "program uses the port")
+            .arg(devicePart, QDir::toNativeSeparators(holder->lockFile))
+            .arg(holder->pid);
+    return {};
+}
+
 } // namespace
 
 QtSerial::QtSerial(QString folder, PortDevices named) : m_folder(std::move(folder)), m_named(std::move(named)) {}
@@ -82,8 +179,9 @@ MaybeFailure QtSerial::setPortOpen(bool open)
     m_replyLateness = nanoseconds::zero();
 
     // Always a path: a bare name would be looked for under /dev.
-    const QString device = deviceOf(PortNumber);
-    m_device = device;
+    const QString named = deviceOf(PortNumber);
+    m_device = named;
+    const QString device = deviceBehind(named);
     m_port.setPortName(device);
     m_port.setBaudRate(static_cast<qint32>(LineSpeed));
     m_port.setDataBits(DataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
@@ -91,10 +189,15 @@ MaybeFailure QtSerial::setPortOpen(bool open)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString reason = m_port.errorString();
+        QString reason = m_port.errorString();
+        if (m_port.error() == QSerialPort::PermissionError) {
+            const QString devicePart = device == named ? QStringLiteral("it") : QStringLiteral("its device ") + device;
+            if (const QString inUse = inUseReason(device, devicePart, reason); !inUse.isEmpty())
+                reason = inUse;
+        }
         m_port.clearError();
         return Failure{FailureNumber::kDeviceUnavailable,
-                       QStringLiteral("%1 (%2) cannot be opened: %3").arg(portName(PortNumber), device, reason)};
+                       QStringLiteral("%1 (%2) cannot be opened: %3").arg(portName(PortNumber), named, reason)};
     }
     return std::nullopt;
 }
@@ -127,6 +230,13 @@ void QtSerial::ClearInput()
     // What the system holds, then whatever Qt has buffered already.
     m_port.clear(QSerialPort::Input);
     m_port.readAll();
+}
+
+qint64 QtSerial::bytesWaiting()
+{
+    if (!m_port.isOpen() || m_linkFailure || !lookForBytes(0))
+        return 0;
+    return m_port.bytesAvailable();
 }
 
 void QtSerial::SendText(const QByteArray &bytes)
@@ -168,8 +278,10 @@ QByteArray QtSerial::ReadText()
         ahead = ahead || received.size() > charactersIn(elapsed()) + kAheadOfTheLine;
     };
     m_port.clearError();
+    m_waitsOfLastRead = 0;
     take();
     while (received.size() < wanted && !deadline.hasExpired()) {
+        ++m_waitsOfLastRead;
         const qint64 missing = wanted - received.size();
         const nanoseconds slice = std::min<nanoseconds>(deadline.remainingTimeAsDuration(), kLongestWait);
         // Reckoned from the request when the line's pace is known: the bytes

@@ -32,6 +32,14 @@ public:
     MaybeFailure linkFailure() const override { return m_linkFailure; }
     QString deviceOf(int portNumber) const override;
 
+    // The rounds of the last read: each round waits once, asleep through the
+    // line time or waiting for bytes as they come. How a read waits, told
+    // without timing it: a reader that woke for every byte would show it here.
+    int waitsOfLastRead() const { return m_waitsOfLastRead; }
+    // The bytes that have come and wait to be read, without waiting for more
+    // (they are taken into the port's own buffer; ClearInput drops them).
+    qint64 bytesWaiting();
+
     // Port n stands for the given device from now on, whatever the folder
     // holds: a device named on a command line needs no link in the folder.
     void mapPort(int portNumber, const QString &device);
@@ -57,7 +65,7 @@ private:
     QString m_folder;
     PortDevices m_named;
     QSerialPort m_port;
-    QString m_device; // the path the port was opened by
+    QString m_device; // the path the port was opened by, as it was named
     MaybeFailure m_linkFailure;
     bool m_lineKeepsPace = false; // the last long reply came no sooner than its line time
     // How late after their line time from the request replies end.
@@ -65,6 +73,7 @@ private:
     // How long after their time sleeps end.
     std::chrono::nanoseconds m_sleepOverrun{0};
     QElapsedTimer m_sinceToldWaiter;
+    int m_waitsOfLastRead = 0;
 };
 
 } // namespace tracory

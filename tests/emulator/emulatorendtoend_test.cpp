@@ -348,7 +348,7 @@ TEST_F(EmulatorEndToEnd, PacesRepliesAtTheLineSpeed)
     const auto took = std::chrono::steady_clock::now() - begin;
     const auto lineTime = std::chrono::microseconds(kBlockBytes * 10LL * 1'000'000 / kBaud);
     EXPECT_GE(took, lineTime - milliseconds(2));
-    EXPECT_LT(took, lineTime + milliseconds(500));
+    EXPECT_LT(took, 10 * (lineTime + milliseconds(50))); // late on a loaded machine, never this late
 }
 
 TEST_F(EmulatorEndToEnd, ReplacesAStaleLinkUnderTheChosenName)

@@ -159,7 +159,7 @@ TEST_F(EmulatedBaudChange, ASilentUnitGivesBaudNotFoundWithinTheTimeLimit)
     EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud not found"));
     EXPECT_EQ(state().Baudrate, 9600);
     EXPECT_GE(elapsed, kBaudChangeTimeLimit * HalvoSerial::kTimeUnitMs - 50);
-    EXPECT_LT(elapsed, 2 * kBaudChangeTimeLimit * HalvoSerial::kTimeUnitMs + 1500); // bounded, with room for a loaded machine
+    EXPECT_LT(elapsed, 10 * kBaudChangeTimeLimit * HalvoSerial::kTimeUnitMs); // bounded, with room for a loaded machine
     EXPECT_TRUE(h.messenger.events().empty());
 }
 

@@ -8,19 +8,39 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tracory {
 
 namespace {
 
-// The port number --port names when it is Com1 or Com2; 0 for a device.
-int namedPort(const QString &port)
+// Windows numbers its ports up to COM256.
+constexpr int kHighestPort = 256;
+
+// What --port names: port n for ComN (in any case), a device path for
+// anything else. A name of that form is always a port, never a file of the
+// current folder (./Com3 names the file).
+struct PortChoice
 {
-    for (int n = 1; n <= 2; ++n) {
-        if (port.compare(QStringLiteral("Com%1").arg(n), Qt::CaseInsensitive) == 0)
-            return n;
-    }
-    return 0;
+    int number = 0;  // 0: a device path
+    QString error;
+};
+
+PortChoice choosePort(const QString &port)
+{
+    static const QRegularExpression kPortName(QStringLiteral("^com([0-9]+)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kPortName.match(port);
+    if (!match.hasMatch())
+        return {};
+    bool isNumber = false;
+    const int number = match.captured(1).toInt(&isNumber);
+    if (!isNumber || number < 1 || number > kHighestPort)
+        return {0, QStringLiteral("--port %1: the ports are Com1 to Com%2 (or give a device path, such as ./%1 for a "
+                                  "file of that name)")
+                       .arg(port)
+                       .arg(kHighestPort)};
+    return {number, {}};
 }
 
 // The record of the folder's settings file; the defaults when it has none.
@@ -86,8 +106,17 @@ SettingsOutcome applySettings(const CaptureRequest &request, TracoryModel &model
     if (request.speed)
         state.Baudrate = *request.speed;
     if (!request.port.isEmpty()) {
-        if (const int port = namedPort(request.port))
-            state.ComPort = port;
+        const PortChoice port = choosePort(request.port);
+        if (!port.error.isEmpty()) {
+            outcome.error = port.error;
+            return outcome;
+        }
+        // Beyond Com2 too: the port's number names it in every message, and
+        // it is found as Com1 and Com2 are (a COMn link in the settings
+        // folder, else the system's n-th port). Nothing writes it back into
+        // the settings file, which keeps 1 or 2.
+        if (port.number != 0)
+            state.ComPort = port.number;
         else
             outcome.device = request.port;
     }
