@@ -250,7 +250,8 @@ QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
     r.progress = parser.isSet(QStringLiteral("progress"));
     if (QString error = takeExportFormat(parser, r); !error.isEmpty())
         return error;
-    if (const QString named = withKindLetter(r.output, r.mode); named != r.output) {
+    // An export's output is no recording, whatever its name.
+    if (const QString named = r.exportFormat ? r.output : withKindLetter(r.output, r.mode); named != r.output) {
         r.outputAsGiven = r.output;
         r.output = named;
     }
