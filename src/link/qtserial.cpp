@@ -190,14 +190,17 @@ MaybeFailure QtSerial::setPortOpen(bool open)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         QString reason = m_port.errorString();
+        // A port that another program holds is refused as a file in use is.
+        int number = FailureNumber::kDeviceUnavailable;
         if (m_port.error() == QSerialPort::PermissionError) {
             const QString devicePart = device == named ? QStringLiteral("it") : QStringLiteral("its device ") + device;
-            if (const QString inUse = inUseReason(device, devicePart, reason); !inUse.isEmpty())
+            if (const QString inUse = inUseReason(device, devicePart, reason); !inUse.isEmpty()) {
                 reason = inUse;
+                number = FailureNumber::kPermissionDenied;
+            }
         }
         m_port.clearError();
-        return Failure{FailureNumber::kDeviceUnavailable,
-                       QStringLiteral("%1 (%2) cannot be opened: %3").arg(portName(PortNumber), named, reason)};
+        return Failure{number, QStringLiteral("%1 (%2) cannot be opened: %3").arg(portName(PortNumber), named, reason)};
     }
     return std::nullopt;
 }

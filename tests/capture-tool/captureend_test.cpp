@@ -31,10 +31,10 @@ TEST_P(CaptureToolInterrupted, LeavesOnlyWholeRecords)
 {
     UnitFolder folder;
     ASSERT_TRUE(folder.startUnit({"--speed", "115200"}, "COM2", true));
-    const QString recording = folder.file(QStringLiteral("run.TRX"));
+    const QString recording = folder.file(QStringLiteral("Srun.TRX"));
     QProcess tool;
     tool.setWorkingDirectory(folder.path());
-    tool.start(QStringLiteral(TRACORY_CAPTURE_PATH), {"--speed", "115200", "-o", "run.TRX"});
+    tool.start(QStringLiteral(TRACORY_CAPTURE_PATH), {"--speed", "115200", "-o", "Srun.TRX"});
     ASSERT_TRUE(tool.waitForStarted(10000));
 
     QElapsedTimer waited;
@@ -50,7 +50,7 @@ TEST_P(CaptureToolInterrupted, LeavesOnlyWholeRecords)
     const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
     EXPECT_TRUE(err.contains(QStringLiteral("(stopped by request)"))) << err.toStdString();
 
-    const QByteArray bytes = folder.read(QStringLiteral("run.TRX"));
+    const QByteArray bytes = folder.read(QStringLiteral("Srun.TRX"));
     EXPECT_EQ(bytes.size() % 4098, 0);
     const std::vector<QByteArray> records = recordsOf(bytes);
     // The capture in hand, and at most one that began before the signal came.
@@ -73,10 +73,10 @@ TEST(CaptureTool, DurationEndsTheRunAfterItsTime)
     ASSERT_TRUE(folder.startUnit({"--speed", "115200"}, "COM2", true));
     QElapsedTimer took;
     took.start();
-    const ToolRun run = runTool(folder.path(), {"--speed", "115200", "--duration", "1.2", "-o", "run.TRX"});
+    const ToolRun run = runTool(folder.path(), {"--speed", "115200", "--duration", "1.2", "-o", "Srun.TRX"});
     const qint64 elapsed = took.elapsed();
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const qint64 records = folder.read(QStringLiteral("run.TRX")).size() / 4098;
+    const qint64 records = folder.read(QStringLiteral("Srun.TRX")).size() / 4098;
     EXPECT_GE(records, 2);
     EXPECT_LE(records, 5);
     EXPECT_GE(elapsed, 1200);

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         FaultCase{"NoDevice", {"none"}, {"--port", "{folder}/nothing", "--count", "1"}, 3,
                   {"Com2 ({folder}/nothing) cannot be opened", "Capturing has not started"}, 0},
-        FaultCase{"NoPlaceForTheRecording", {}, {"--count", "1", "-o", "{folder}/no/such/folder/x.TRX"}, 7,
-                  {"The recording file x.TRX cannot be created in {folder}/no/such/folder",
+        FaultCase{"NoPlaceForTheRecording", {}, {"--count", "1", "-o", "{folder}/no/such/folder/Sx.TRX"}, 7,
+                  {"The recording file Sx.TRX cannot be created in {folder}/no/such/folder",
                    "Capturing has not started"},
                   0}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
@@ -120,12 +120,12 @@ TEST(CaptureTool, AFullDiskKeepsTheWholeRecordsBeforeIt)
         // The limit is inherited by the tool; it stands for the disk filling up.
         const tracory::FileSizeLimit limit(2 * 4098 + 1000);
         ASSERT_TRUE(limit.active());
-        run = runTool(folder.path(), {"--count", "5", "-o", "full.TRX"});
+        run = runTool(folder.path(), {"--count", "5", "-o", "Sfull.TRX"});
     }
     EXPECT_EQ(run.exitCode, 7) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("The last capture could not be added to the recording file full.TRX")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The last capture could not be added to the recording file Sfull.TRX")))
         << run.err.toStdString();
-    const QByteArray recording = folder.read(QStringLiteral("full.TRX"));
+    const QByteArray recording = folder.read(QStringLiteral("Sfull.TRX"));
     ASSERT_EQ(recording.size(), 2 * 4098);
     EXPECT_EQ(recordsOf(recording)[1], expectedRecord(unitSettings(0, kDefaultPots, 0), 1));
 }
@@ -152,12 +152,12 @@ TEST_P(CaptureToolUsage, IsRefusedWithCode2)
 {
     const UsageCase &c = GetParam();
     UnitFolder folder;
-    folder.write(QStringLiteral("taken.TRX"), "mine");
+    folder.write(QStringLiteral("Staken.TRX"), "mine");
     const ToolRun run = runTool(folder.path(), c.options);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
-    EXPECT_EQ(folder.recordings(), QStringList{QStringLiteral("taken.TRX")});
-    EXPECT_EQ(folder.read(QStringLiteral("taken.TRX")), "mine");
+    EXPECT_EQ(folder.recordings(), QStringList{QStringLiteral("Staken.TRX")});
+    EXPECT_EQ(folder.read(QStringLiteral("Staken.TRX")), "mine");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,21 +178,31 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ForceWithoutOutput", {"--force"}, "--force replaces an --output file"},
         UsageCase{"NoSettingsFolder", {"--settings-dir", "/no/such/folder"},
                   "the settings folder /no/such/folder does not exist"},
-        UsageCase{"OutputExists", {"-o", "taken.TRX"}, "taken.TRX exists; --force replaces it"},
+        UsageCase{"SettingsFolderIsAFile", {"--settings-dir", "Staken.TRX"}, "the settings folder Staken.TRX is no folder"},
+        UsageCase{"OutputExists", {"-o", "Staken.TRX"}, "Staken.TRX exists; --force replaces it"},
+        // The kind's letter goes before the name, and that name is the one that exists.
+        UsageCase{"OutputExistsUnderItsKindsName", {"-o", "taken.TRX"}, "Staken.TRX exists; --force replaces it"},
         UsageCase{"UnknownFormat", {"--format", "xls"}, "--format takes csv, vcd, sr, wav or trx, not 'xls'"},
         UsageCase{"NoFormatByThatExtension", {"-o", "run.txt"}, "run.txt is no recording (.TRX) and names no format"},
-        UsageCase{"APicture", {"-o", "trace.png"}, "pictures are drawn by tracory-export from a recording"}),
+        UsageCase{"APicture", {"-o", "trace.png"}, "pictures are drawn by tracory-export from a recording"},
+        // What the export could not write is refused before the first exchange, not after the run.
+        UsageCase{"LogicLinesIntoWav", {"--path", "digital", "-o", "x.wav"},
+                  "WAV holds analogue channels, and --path digital records the logic lines"},
+        UsageCase{"LogicLinesIntoWavByFormat", {"--path", "digital", "--format", "wav"},
+                  "WAV holds analogue channels"},
+        UsageCase{"MoreCapturesThanAWavHolds", {"--count", "2000000", "-o", "x.wav"},
+                  "a WAV file holds at most 1048575 captures, fewer than --count 2000000"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 
 // --force replaces an existing output, once the unit has answered.
 TEST(CaptureTool, ForceReplacesAnExistingOutput)
 {
     UnitFolder folder;
-    folder.write(QStringLiteral("taken.TRX"), "mine");
+    folder.write(QStringLiteral("Staken.TRX"), "mine");
     ASSERT_TRUE(folder.startUnit());
-    const ToolRun run = runTool(folder.path(), {"--count", "1", "-o", "taken.TRX", "--force"});
+    const ToolRun run = runTool(folder.path(), {"--count", "1", "-o", "Staken.TRX", "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(folder.read(QStringLiteral("taken.TRX")), expectedRecord(unitSettings(0, kDefaultPots, 0), 0));
+    EXPECT_EQ(folder.read(QStringLiteral("Staken.TRX")), expectedRecord(unitSettings(0, kDefaultPots, 0), 0));
 }
 
 // A settings file that cannot be read does not stop the run; what it says is told, and the
@@ -203,10 +213,10 @@ TEST(CaptureTool, ARejectedSettingsLineIsToldAndTakesItsDefault)
     folder.write(QStringLiteral("TracorySettings.txt"),
                  tracory::settingsFileWith({{3, "7\tAC/DC 1"}, {4, "1\tAC/DC 2"}}));
     ASSERT_TRUE(folder.startUnit());
-    const ToolRun run = runTool(folder.path(), {"--count", "1", "-o", "one.TRX"});
+    const ToolRun run = runTool(folder.path(), {"--count", "1", "-o", "Sone.TRX"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("note: TracorySettings.txt: line 3 not accepted")))
         << run.err.toStdString();
     // Line 4 still counts: channel 2 DC coupled.
-    EXPECT_EQ(folder.read(QStringLiteral("one.TRX")), expectedRecord(unitSettings(0x04, kDefaultPots, 0), 0));
+    EXPECT_EQ(folder.read(QStringLiteral("Sone.TRX")), expectedRecord(unitSettings(0x04, kDefaultPots, 0), 0));
 }

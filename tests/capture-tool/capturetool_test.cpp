@@ -51,12 +51,12 @@ TEST(CaptureTool, ScopeCaptureOnADevicePathIntoANamedFile)
     UnitFolder folder;
     ASSERT_TRUE(folder.startUnit({}, "COM1"));
     const QString device = QString::fromStdString(folder.unit()->slavePath());
-    const ToolRun run = runTool(folder.path(), {"--port", device, "--path", "scope", "--count", "2", "-o", "run.TRX"});
+    const ToolRun run = runTool(folder.path(), {"--port", device, "--path", "scope", "--count", "2", "-o", "Srun.TRX"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(folder.recordings(), QStringList{QStringLiteral("run.TRX")});
-    EXPECT_EQ(run.out.trimmed(), folder.file(QStringLiteral("run.TRX")));
+    EXPECT_EQ(folder.recordings(), QStringList{QStringLiteral("Srun.TRX")});
+    EXPECT_EQ(run.out.trimmed(), folder.file(QStringLiteral("Srun.TRX")));
 
-    const QByteArray recording = folder.read(QStringLiteral("run.TRX"));
+    const QByteArray recording = folder.read(QStringLiteral("Srun.TRX"));
     ASSERT_EQ(recording.size(), 2 * 4098);
     const std::vector<QByteArray> records = recordsOf(recording);
     for (std::uint64_t i = 0; i < 2; ++i)
@@ -135,9 +135,9 @@ TEST_P(CaptureToolFrontEnd, TheUnitCapturesWithTheBytesTheWindowWouldSend)
     if (!c.settingsLines.empty())
         folder.write(QStringLiteral("TracorySettings.txt"), tracory::settingsFileWith(c.settingsLines));
     ASSERT_TRUE(folder.startUnit());
-    const ToolRun run = runTool(folder.path(), QStringList{"--count", "1", "-o", "one.TRX"} + c.options);
+    const ToolRun run = runTool(folder.path(), QStringList{"--count", "1", "-o", "Sone.TRX"} + c.options);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(folder.read(QStringLiteral("one.TRX")), expectedRecord(unitSettings(c.reg, c.pots, 0), 0));
+    EXPECT_EQ(folder.read(QStringLiteral("Sone.TRX")), expectedRecord(unitSettings(c.reg, c.pots, 0), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,9 +171,9 @@ TEST(CaptureTool, TheUnitsSignalsFollowGainAndAttenuator)
     const auto channel1Swing = [](const QStringList &options) {
         UnitFolder folder;
         EXPECT_TRUE(folder.startUnit());
-        const ToolRun run = runTool(folder.path(), QStringList{"--count", "1", "-o", "one.TRX"} + options);
+        const ToolRun run = runTool(folder.path(), QStringList{"--count", "1", "-o", "Sone.TRX"} + options);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QByteArray record = folder.read(QStringLiteral("one.TRX"));
+        const QByteArray record = folder.read(QStringLiteral("Sone.TRX"));
         return record.size() == 4098 ? peakToPeak(record, 0, 2048) : -1;
     };
     const int x1 = channel1Swing({"--gain1", "x1"});

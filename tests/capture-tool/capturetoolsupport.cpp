@@ -8,11 +8,13 @@
 
 #include <algorithm>
 
-ToolRun runTool(const QString &folder, const QStringList &arguments, int limitMs)
+namespace {
+
+ToolRun runProcess(QProcess &process, const QString &program, const QString &folder, const QStringList &arguments,
+                   int limitMs)
 {
-    QProcess process;
     process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(TRACORY_CAPTURE_PATH), arguments);
+    process.start(program, arguments);
     ToolRun run;
     if (!process.waitForStarted(10000))
         return run;
@@ -25,6 +27,27 @@ ToolRun runTool(const QString &folder, const QStringList &arguments, int limitMs
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+} // namespace
+
+ToolRun runTool(const QString &folder, const QStringList &arguments, int limitMs)
+{
+    QProcess process;
+    return runProcess(process, QStringLiteral(TRACORY_CAPTURE_PATH), folder, arguments, limitMs);
+}
+
+ToolRun runToolInto(const QString &folder, const QStringList &arguments, const QString &standardOutput)
+{
+    QProcess process;
+    process.setStandardOutputFile(standardOutput, QIODevice::Append);
+    return runProcess(process, QStringLiteral(TRACORY_CAPTURE_PATH), folder, arguments, 60000);
+}
+
+ToolRun runProgram(const QString &program, const QString &folder, const QStringList &arguments, int limitMs)
+{
+    QProcess process;
+    return runProcess(process, program, folder, arguments, limitMs);
 }
 
 bool UnitFolder::startUnit(std::vector<std::string> arguments, const std::string &link, bool paced)
@@ -53,6 +76,11 @@ QByteArray UnitFolder::read(const QString &name) const
 QStringList UnitFolder::recordings() const
 {
     return QDir(m_dir.path()).entryList({QStringLiteral("*.TRX")}, QDir::Files);
+}
+
+QStringList UnitFolder::scratchFolders() const
+{
+    return QDir(m_dir.path()).entryList({QStringLiteral(".tracory-capture-*")}, QDir::Dirs | QDir::Hidden);
 }
 
 UnitSettings unitSettings(std::uint8_t reg, std::array<std::uint8_t, 4> pots, std::uint8_t mode)

@@ -24,6 +24,11 @@ struct ToolRun
 
 // Runs tracory-capture in `folder` and waits for its end (bounded).
 ToolRun runTool(const QString &folder, const QStringList &arguments, int limitMs = 60000);
+// The same with standard output going to that file (a device such as /dev/full).
+ToolRun runToolInto(const QString &folder, const QStringList &arguments, const QString &standardOutput);
+// Runs a program other than the tool (tracory-export, sh) in `folder`, the same way.
+ToolRun runProgram(const QString &program, const QString &folder, const QStringList &arguments,
+                   int limitMs = 60000);
 
 // A temporary folder holding the emulated unit's link, where the tool runs.
 class UnitFolder
@@ -40,6 +45,8 @@ public:
     QByteArray read(const QString &name) const;
     // The .TRX files the folder holds.
     QStringList recordings() const;
+    // The hidden .tracory-capture-XXXXXX folders it holds.
+    QStringList scratchFolders() const;
     const EmulatorProcess *unit() const { return m_unit.get(); }
 
 private:

@@ -162,6 +162,22 @@ TEST(CommandLineHelp, StartsWithTheUsageAndListsNoQtOption)
     EXPECT_FALSE(line.output.contains(QStringLiteral("--platform"))) << line.output.toStdString();
 }
 
+// Without a home folder there is no own folder in it: --own-folder is refused, saying why,
+// rather than made in the root folder; --workdir still starts.
+TEST_F(LaunchFolder, TheOwnFolderWithoutAHomeIsRefused)
+{
+    const CommandLine refused = parseCommandLine({QStringLiteral("tracory"), QStringLiteral("--own-folder")}, here(), {});
+    EXPECT_FALSE(refused.start);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.error.toStdString(),
+              "tracory: --own-folder keeps the files in the folder Tracory of the home folder, and HOME names none (it "
+              "is unset, empty or no absolute path); set HOME, or give --workdir." + kTry.toStdString());
+    const CommandLine started =
+        parseCommandLine({QStringLiteral("tracory"), QStringLiteral("--workdir"), QStringLiteral("sub")}, here(), {});
+    ASSERT_TRUE(started.start) << started.error.toStdString();
+    EXPECT_EQ(started.start->workDir, here() + QStringLiteral("/sub"));
+}
+
 TEST_F(LaunchFolder, AFolderThatCannotBeEnteredIsRefused)
 {
     if (::geteuid() == 0)

@@ -88,6 +88,33 @@ TEST(OwnFolderPlace, IsAFolderOfItsOwnInTheHome)
     EXPECT_EQ(ownFolderIn(QStringLiteral("/")), QStringLiteral("/Tracory"));
 }
 
+// The home comes from HOME alone: with none that names an absolute folder there is no home, and
+// so no own folder (Qt would take the root folder and the program would make /Tracory).
+TEST(OwnFolderPlace, TheHomeIsWhatHomeNamesWhenItIsAnAbsolutePath)
+{
+    const SavedVariable saved("HOME");
+    const struct
+    {
+        const char *home; // nullptr: unset
+        const char *found;
+    } cases[] = {
+        {"/home/ada", "/home/ada"},
+        {"/home/ada/", "/home/ada"},
+        {"/", "/"},
+        {nullptr, ""},
+        {"", ""},
+        {"ada", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.home ? c.home : "(unset)");
+        if (c.home)
+            qputenv("HOME", c.home);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(homeFolderOfEnvironment(), QLatin1String(c.found));
+    }
+}
+
 TEST_P(OwnFolder, IsPreparedForTheStart)
 {
     const FolderCase &c = GetParam();

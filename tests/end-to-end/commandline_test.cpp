@@ -222,3 +222,29 @@ TEST(TracoryBinaryRuns, FromTheMenuRefusesAFileInTheWayOfItsFolder)
     EXPECT_EQ(QDir(home.path()).entryList(QStringList{QStringLiteral("Tracory*")}, QDir::AllEntries),
               QStringList{QStringLiteral("Tracory")});
 }
+
+// With no home folder (HOME unset, as in a bare service environment) the program refuses to
+// start from the menu, saying why, and makes no folder anywhere, not even in the root folder.
+TEST(TracoryBinaryRuns, FromTheMenuWithoutAHomeIsRefused)
+{
+    QTemporaryDir launch;
+    ASSERT_TRUE(launch.isValid());
+    QProcessEnvironment environment = withoutDisplay();
+    environment.remove(QStringLiteral("HOME"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(launch.path());
+    process.start(QStringLiteral(TRACORY_BINARY),
+                  {QStringLiteral("--own-folder"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    const bool ended = process.waitForFinished(30000);
+    if (!ended)
+        process.kill();
+    process.waitForFinished();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                    .startsWith(QStringLiteral("tracory: --own-folder keeps the files in the folder Tracory of the "
+                                               "home folder, and HOME names none")));
+    EXPECT_TRUE(QDir(launch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}

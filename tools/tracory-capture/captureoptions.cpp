@@ -1,8 +1,11 @@
 #include "captureoptions.h"
 
+#include "core/export/samplewriters.h"
+#include "core/files/capturefile.h"
 #include "core/unit/unitspeeds.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <span>
 
@@ -17,7 +20,8 @@ struct Choice
     int value;
 };
 
-constexpr Choice kPaths[] = {{"scope", 0}, {"spectrum", 1}, {"digital", 2}};
+constexpr int kDigitalMode = 2;
+constexpr Choice kPaths[] = {{"scope", 0}, {"spectrum", 1}, {"digital", kDigitalMode}};
 constexpr Choice kCouplings[] = {{"AC", 0}, {"DC", 1}};
 constexpr Choice kAttenuators[] = {{"1/1", 0}, {"1/10", 1}, {"1", 0}, {"10", 1}};
 // The captions of the main window's gain and bias options, top to bottom.
@@ -53,8 +57,9 @@ void addOptions(QCommandLineParser &parser)
 {
     using O = QCommandLineOption;
     parser.addOptions({
-        O(QStringLiteral("port"), QStringLiteral("The unit's port: Com1 or Com2 (a COMn link in the settings folder, "
-                                                 "else the system's n-th serial port), or a device path. "
+        O(QStringLiteral("port"), QStringLiteral("The unit's port: ComN, for N from 1 to 256 (a COMn link in the "
+                                                 "settings folder, else the system's n-th serial port), or a "
+                                                 "device path (./Com3 for a file of that name). "
                                                  "Default: the settings file's port."),
           QStringLiteral("DEVICE")),
         O(QStringLiteral("speed"),
@@ -86,9 +91,13 @@ void addOptions(QCommandLineParser &parser)
           QStringLiteral("S")),
         O({QStringLiteral("o"), QStringLiteral("output")},
           QStringLiteral("The recording to write. Default: the program's name for it (S or D, the date and time, "
-                         "B.TRX) in the current folder, added to when it exists."),
+                         "B.TRX) in the current folder, added to when it exists. A .TRX name that does not begin "
+                         "with the kind's letter (S scope or spectrum, D digital) gets it put before it, as "
+                         "tracory-export reads the kind from it: -o bench1.TRX records Sbench1.TRX."),
           QStringLiteral("FILE")),
-        O(QStringLiteral("force"), QStringLiteral("Replace an existing --output file.")),
+        O(QStringLiteral("force"), QStringLiteral("Replace an existing --output file (through a link, the file it "
+                                                  "points to), once the first whole capture is in hand. A folder, "
+                                                  "pipe, device or socket is never replaced.")),
         O(QStringLiteral("format"),
           QStringLiteral("Write the captures straight into csv, vcd, sr or wav (as tracory-export writes them) "
                          "instead of a recording. Default: by the --output file's extension; a recording for "
@@ -165,6 +174,24 @@ QString takeNumbers(const QCommandLineParser &parser, CaptureRequest &r)
     return {};
 }
 
+// What the export could not write, known before anything is captured: the
+// run is refused then rather than after it (a WAV file holds only analogue
+// channels, and at most so many sample bytes).
+QString unfitFormat(const CaptureRequest &r)
+{
+    if (r.exportFormat != ExportFormat::Wav)
+        return {};
+    if (r.mode == kDigitalMode)
+        return QStringLiteral("WAV holds analogue channels, and --path digital records the logic lines: write csv, "
+                              "vcd or sr, or record a .TRX");
+    constexpr qint64 kMostWavRecords = qint64(WavWriter::kMostDataBytes / kCaptureBytes);
+    if (r.count && *r.count > kMostWavRecords)
+        return QStringLiteral("a WAV file holds at most %1 captures, fewer than --count %2")
+            .arg(kMostWavRecords)
+            .arg(*r.count);
+    return {};
+}
+
 // An export format from --format, or from the output's extension when that
 // is no recording's; pictures are left to tracory-export, which draws them
 // with the window's code.
@@ -184,7 +211,7 @@ QString takeExportFormat(const QCommandLineParser &parser, CaptureRequest &r)
     if (*format == ExportFormat::Png)
         return QStringLiteral("pictures are drawn by tracory-export from a recording: record a .TRX, then export it");
     r.exportFormat = format;
-    return {};
+    return unfitFormat(r);
 }
 
 QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
@@ -222,10 +249,55 @@ QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
     if (r.force && r.output.isEmpty())
         return QStringLiteral("--force replaces an --output file; without --output none is replaced");
     r.progress = parser.isSet(QStringLiteral("progress"));
-    return takeExportFormat(parser, r);
+    if (QString error = takeExportFormat(parser, r); !error.isEmpty())
+        return error;
+    // An export's output is no recording, whatever its name.
+    if (const QString named = r.exportFormat ? r.output : withKindLetter(r.output, r.mode); named != r.output) {
+        r.outputAsGiven = r.output;
+        r.output = named;
+    }
+    return {};
+}
+
+// "\xff" for a byte that is no printable ASCII.
+QString shownBytes(const QByteArray &bytes)
+{
+    QString shown;
+    for (const char byte : bytes) {
+        const uchar code = uchar(byte);
+        shown += code >= 0x20 && code < 0x7f ? QString(QChar::fromLatin1(byte))
+                                             : QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 } // namespace
+
+QString withKindLetter(const QString &output, int mode)
+{
+    if (output.isEmpty() || !output.endsWith(QStringLiteral(".TRX"), Qt::CaseInsensitive))
+        return output;
+    const QLatin1Char letter(mode == kDigitalMode ? 'D' : 'S');
+    const QFileInfo file(output);
+    if (file.fileName().startsWith(letter, Qt::CaseInsensitive))
+        return output;
+    // The folder part stays as it was given, relative or not.
+    const qsizetype nameStart = output.size() - file.fileName().size();
+    return output.left(nameStart) + letter + file.fileName();
+}
+
+QString unreadableArgument(int argc, const char *const *argv)
+{
+    for (int n = 1; n < argc; ++n) {
+        const QByteArray given(argv[n]);
+        if (QString::fromLocal8Bit(given).toLocal8Bit() == given)
+            continue;
+        return QStringLiteral("the argument '%1' is not valid UTF-8, so the name it gives cannot be passed on as it "
+                              "is; rename the file or folder")
+            .arg(shownBytes(given));
+    }
+    return {};
+}
 
 ParsedRequest parseRequest(const QStringList &arguments)
 {
@@ -256,9 +328,12 @@ QString usageText()
         "into CSV, VCD, a sigrok session or WAV instead.\n"
         "Progress and the time left go to standard error when it is a terminal; the\n"
         "path of the file written goes to standard output at the end. Ctrl+C (or\n"
-        "SIGTERM) ends the run once the capture in hand is recorded."));
+        "SIGTERM) ends the run once the capture in hand is recorded; a second one\n"
+        "ends it at once, dropping the capture in hand. A run that was killed leaves\n"
+        "its recording in a hidden .tracory-capture-XXXXXX folder; the next run in\n"
+        "that folder moves it out and says so."));
     addOptions(parser);
-    return parser.helpText() + QStringLiteral(R"(
+    return parser.helpText() + QStringLiteral(R"help(
 Exit codes:
   0  done: the count or the time was reached, or Ctrl+C ended the run
   2  the command line, or the settings file it names, cannot be used
@@ -266,15 +341,19 @@ Exit codes:
   4  the unit did not echo the configuration exchange ("An error occured - Point B")
   5  the link to the unit was lost during the run (the whole records so far are kept)
   6  the unit gave no whole capture, more than --retries times in a row
-  7  the recording file cannot be made or added to (the whole records so far are kept)
-  8  the captures could not be written in the --format asked for
+  7  the recording file cannot be made or added to (the whole records so far are kept),
+     or the --output is a folder, pipe, device or socket
+  8  the captures could not be written in the --format asked for (the whole records are
+     kept as a recording, which standard error and standard output name)
+  9  standard output could not be written (the file written is kept; standard error names it)
 
 Examples:
   tracory-capture --path digital --count 10
-  tracory-capture --port /dev/ttyUSB0 --speed 115200 --gain1 x2 --coupling1 DC --duration 60 -o run1.TRX
+  tracory-capture --port /dev/ttyUSB0 --speed 115200 --gain1 x2 --coupling1 DC --duration 60 -o Srun1.TRX
+  tracory-export "$(tracory-capture --count 5 -o bench1.TRX)" -o bench1.csv
   tracory-capture --settings-dir ~/tracory --port Com2 --progress
   tracory-capture --path digital --count 20 -o lines.sr
-)");
+)help");
 }
 
 } // namespace tracory

@@ -3,8 +3,11 @@
 #include "capturesettings.h"
 #include "exitcodes.h"
 #include "interruption.h"
+#include "linedrain.h"
+#include "standardoutput.h"
 #include "core/failures/erroradvice.h"
 #include "core/files/capturefile.h"
+#include "core/files/textfile.h"
 #include "core/unit/halvoserial.h"
 #include "core/unit/unitspeeds.h"
 
@@ -12,10 +15,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +35,38 @@ bool isTerminal(std::FILE *stream)
 #else
     return ::isatty(::fileno(stream)) == 1;
 #endif
+}
+
+// Asked of the file system itself: the permission bits of a folder on a
+// read-only mount still say it can be written, and as root every folder
+// seems writable.
+bool onReadOnlyFileSystem(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    struct statvfs system = {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0;
+#else
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
+// The file an output stands for: through a link, the file it points to, so
+// that the link stays as it is.
+QString fileBehind(const QString &output)
+{
+    const QFileInfo info(output);
+    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : output;
+}
+
+QString records(qint64 count)
+{
+    return QStringLiteral("%1 whole %2").arg(count).arg(count == 1 ? QStringLiteral("record") : QStringLiteral("records"));
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -59,8 +96,7 @@ int CaptureRun::exec()
         if (exported != kExitDone)
             code = exported;
     }
-    reportEnd(code);
-    return code;
+    return reportEnd(code);
 }
 
 int CaptureRun::prepare()
@@ -79,62 +115,91 @@ int CaptureRun::prepare()
 
 int CaptureRun::prepareRecording()
 {
-    QString name;
-    if (m_request.output.isEmpty() || m_request.exportFormat) {
-        name = recordingFileName(QDateTime::currentDateTime(), m_model.Mode());
-        m_recordingPath = QDir::current().absoluteFilePath(name);
+    const QString programName = recordingFileName(QDateTime::currentDateTime(), m_model.Mode());
+    if (!m_request.outputAsGiven.isEmpty()) {
+        say(QStringLiteral("note: %1 is recorded as %2: a recording's name begins with the letter of its kind (S for "
+                           "Scope and Spectrum, D for Digital), and tracory-export reads the kind from it")
+                .arg(m_request.outputAsGiven, QFileInfo(m_request.output).fileName()));
     }
-    const QString output = m_request.exportFormat && m_request.output.isEmpty()
-                               ? QFileInfo(name).completeBaseName() + QLatin1Char('.') + formatName(*m_request.exportFormat)
-                               : m_request.output;
-    if (!output.isEmpty()) {
-        const QFileInfo info(output);
-        if ((info.exists() || info.isSymLink()) && !m_request.force) {
-            say(QStringLiteral("%1 exists; --force replaces it").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
-            return kExitUsage;
-        }
-        if (!m_request.exportFormat) {
-            name = info.fileName();
-            m_recordingPath = info.absoluteFilePath();
-        }
+    chooseOutput(programName);
+    if (!m_output.isEmpty()) {
+        if (const int code = checkOutput(); code != kExitDone)
+            return code;
     }
+    for (const QString &note : takeOverLeftScratch(m_placeFolder))
+        say(QStringLiteral("note: ") + note);
+    return placeRecording(programName);
+}
+
+void CaptureRun::chooseOutput(const QString &programName)
+{
     if (m_request.exportFormat) {
-        // The recording is made beside the output, under the program's name
-        // for it (which says its kind), and goes once it has been exported.
-        m_exportPath = QFileInfo(output).absoluteFilePath();
-        m_scratch = std::make_unique<QTemporaryDir>(QFileInfo(m_exportPath).absolutePath() +
-                                                    QStringLiteral("/.tracory-capture-XXXXXX"));
-        if (!m_scratch->isValid()) {
-            say(QStringLiteral("no room for the recording beside %1: %2")
-                    .arg(QDir::toNativeSeparators(m_exportPath), m_scratch->errorString()));
-            return kExitRecordingFailed;
-        }
-        m_recordingPath = m_scratch->filePath(name);
+        const QString output = m_request.output.isEmpty() ? QFileInfo(programName).completeBaseName()
+                                                                + QLatin1Char('.') + formatName(*m_request.exportFormat)
+                                                          : m_request.output;
+        m_output = QFileInfo(output).absoluteFilePath();
+        // The recording is made beside the output under the program's name
+        // for it, which says its kind.
+        m_placeFolder = QFileInfo(m_output).absolutePath();
+        m_recordingName = programName;
+    } else if (!m_request.output.isEmpty()) {
+        m_output = QFileInfo(m_request.output).absoluteFilePath();
+        m_placeFolder = QFileInfo(fileBehind(m_output)).absolutePath();
+        m_recordingName = QFileInfo(m_output).fileName();
+    } else {
+        m_placeFolder = QDir::currentPath();
+        m_recordingName = programName;
     }
-    // As Start does: a place where no recording can be made stops the run
-    // before the unit is asked for anything.
-    if (auto failure = checkRecordingPlace(m_recordingPath)) {
-        say(recordingNotStartedMessage(name, QFileInfo(m_recordingPath).absolutePath(), *failure));
+}
+
+int CaptureRun::checkOutput()
+{
+    const QFileInfo output(m_output);
+    // Never replaced, not even with --force: writing a file in the place of
+    // a device or a pipe would take it from everyone who uses it.
+    if (const MaybeFailure refused = refuseNonRegularFile(m_output)) {
+        say(QStringLiteral("%1 is no file that a recording or export can replace: %2. Capturing has not started.")
+                .arg(native(m_output), output.isDir() ? QStringLiteral("it is a folder") : refused->description));
         return kExitRecordingFailed;
     }
-    m_engine.setRecording(name, m_recordingPath);
+    if ((output.exists() || output.isSymLink()) && !m_request.force) {
+        say(QStringLiteral("%1 exists; --force replaces it").arg(native(m_output)));
+        return kExitUsage;
+    }
     return kExitDone;
 }
 
-int CaptureRun::exportCaptures()
+int CaptureRun::placeRecording(const QString &programName)
 {
-    ExportRequest request;
-    request.input = m_recordingPath;
-    request.output = m_exportPath;
-    request.format = m_request.exportFormat;
-    request.force = m_request.force;
-    const ExportOutcome outcome = exportRecording(request);
-    for (const QString &warning : outcome.warnings)
-        say(QStringLiteral("warning: ") + warning);
-    if (outcome.status != ExportStatus::Done) {
-        say(outcome.message);
-        return kExitExportFailed;
+    // As Start does: a place where no recording can be made stops the run
+    // before the unit is asked for anything.
+    if (onReadOnlyFileSystem(m_placeFolder)) {
+        say(recordingNotStartedMessage(m_recordingName, m_placeFolder,
+                                       Failure{FailureNumber::kPathFileAccess, QStringLiteral("Read-only file system")}));
+        return kExitRecordingFailed;
     }
+    // A link that points nowhere is replaced itself, as a file would be.
+    const bool replacing = !m_request.exportFormat && m_request.force
+                           && (QFileInfo::exists(fileBehind(m_output)) || QFileInfo(m_output).isSymLink());
+    if (m_request.exportFormat || replacing) {
+        m_scratch = std::make_unique<ScratchFolder>(m_placeFolder);
+        if (!m_scratch->isValid()) {
+            say(QStringLiteral("no room for the recording in %1: %2").arg(native(m_placeFolder), m_scratch->errorString()));
+            return kExitRecordingFailed;
+        }
+        m_recordingPath = m_scratch->filePath(programName);
+        // The old file stays whole until a record has come to replace it.
+        if (replacing)
+            m_replaceTarget = fileBehind(m_output);
+    } else {
+        m_recordingPath = m_output.isEmpty() ? QDir(m_placeFolder).absoluteFilePath(programName) : m_output;
+    }
+    m_resultPath = m_output.isEmpty() ? m_recordingPath : m_output;
+    if (auto failure = checkRecordingPlace(m_recordingPath)) {
+        say(recordingNotStartedMessage(m_recordingName, QFileInfo(m_recordingPath).absolutePath(), *failure));
+        return kExitRecordingFailed;
+    }
+    m_engine.setRecording(m_recordingName, m_recordingPath);
     return kExitDone;
 }
 
@@ -142,10 +207,15 @@ int CaptureRun::openAndConfigure()
 {
     if (auto failure = m_engine.openPort()) {
         say(failure->description
-            + QStringLiteral(". Check that the unit is connected, or name its port with --port. Capturing has not "
-                             "started."));
+            + (failure->number == FailureNumber::kPermissionDenied
+                   ? QStringLiteral(". End that program, or name another port with --port. ")
+                   : QStringLiteral(". Check that the unit is connected, or name its port with --port. "))
+            + QStringLiteral("Capturing has not started."));
         return kExitPortUnavailable;
     }
+    drain();
+    if (const MaybeFailure failure = m_serial.linkFailure())
+        return linkLost(*failure);
     const ConfigurationOutcome outcome = m_engine.sendConfiguration();
     if (!outcome.ok) {
         if (outcome.linkFailure)
@@ -158,13 +228,21 @@ int CaptureRun::openAndConfigure()
                     .arg(m_engine.lineSpeed()));
         return kExitConfigurationFailed;
     }
-    // The old file goes only now that the unit has answered: a run that
-    // cannot capture leaves it as it was.
-    if (m_request.force && QFileInfo::exists(m_recordingPath) && !QFile::remove(m_recordingPath)) {
-        say(QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(m_recordingPath)));
-        return kExitRecordingFailed;
-    }
     return kExitDone;
+}
+
+void CaptureRun::drain()
+{
+    // A run cut off in the middle of a block (killed, or the window's
+    // program ended) leaves the unit sending its rest, which would stand
+    // for the echo of "S".
+    const DrainOutcome drained = drainLine(m_serial);
+    if (drained.bytes > 0)
+        say(QStringLiteral("note: the unit was still sending when the run began; %1 bytes were thrown away before "
+                           "the configuration exchange")
+                .arg(drained.bytes));
+    if (!drained.quiet && !m_serial.linkFailure())
+        say(QStringLiteral("note: the unit did not fall quiet; the configuration exchange goes ahead"));
 }
 
 int CaptureRun::captureAll()
@@ -174,9 +252,13 @@ int CaptureRun::captureAll()
             m_interrupted = true;
             break;
         }
-        const FetchResult fetched = m_engine.fetch();
+        const FetchResult fetched = m_engine.fetch(this);
         if (fetched.status == FetchStatus::LinkFailed)
             return linkLost(*fetched.linkFailure);
+        if (fetched.status == FetchStatus::Stopped) {
+            m_interrupted = true;
+            break;
+        }
         if (fetched.status != FetchStatus::Captured) {
             if (const int code = missed(fetched.status))
                 return code;
@@ -186,15 +268,86 @@ int CaptureRun::captureAll()
         if (!fetched.recordingNote.isEmpty()) {
             say(fetched.recordingNote);
             m_recordingPath = m_engine.recordingPath();
+            if (m_output.isEmpty())
+                m_resultPath = m_recordingPath;
         }
         if (!fetched.recordingProblem.isEmpty()) {
             say(fetched.recordingProblem);
             return kExitRecordingFailed;
         }
         ++m_records;
+        if (const int code = putInPlace(); code != kExitDone)
+            return code;
         m_progress.show(progressPoint());
     }
     return kExitDone;
+}
+
+void CaptureRun::waiting()
+{
+    const int interruptions = interruptionCount();
+    if (interruptions >= 1 && !m_toldFinishing) {
+        m_toldFinishing = true;
+        say(QStringLiteral("Finishing the capture in hand, then stopping; Ctrl+C again stops at once, without it"));
+    }
+    if (interruptions >= 2 && !m_stoppingNow) {
+        m_stoppingNow = true;
+        say(QStringLiteral("Stopping at once: the capture in hand is dropped, the whole records so far are kept"));
+        m_engine.requestStop();
+    }
+}
+
+int CaptureRun::putInPlace()
+{
+    if (m_replaceTarget.isEmpty())
+        return kExitDone;
+    errno = 0;
+    if (::rename(QFile::encodeName(m_recordingPath).constData(), QFile::encodeName(m_replaceTarget).constData()) != 0) {
+        const Failure failure = fileFailure(errno, m_replaceTarget);
+        m_scratch->keep();
+        m_resultPath = m_recordingPath;
+        say(QStringLiteral("%1 cannot be replaced: %2. The first capture is kept in %3. Capturing has stopped.")
+                .arg(native(m_replaceTarget), failure.description, native(m_recordingPath)));
+        return kExitRecordingFailed;
+    }
+    // The engine goes on appending to the file it holds open, now in its place.
+    m_recordingPath = m_replaceTarget;
+    m_replaceTarget.clear();
+    m_engine.setRecording(m_recordingName, m_recordingPath);
+    return kExitDone;
+}
+
+int CaptureRun::exportCaptures()
+{
+    ExportRequest request;
+    request.input = m_recordingPath;
+    request.output = m_output;
+    request.format = m_request.exportFormat;
+    request.force = m_request.force;
+    const ExportOutcome outcome = exportRecording(request);
+    for (const QString &warning : outcome.warnings)
+        say(QStringLiteral("warning: ") + warning);
+    if (outcome.status != ExportStatus::Done) {
+        say(outcome.message);
+        keepRecording();
+        return kExitExportFailed;
+    }
+    return kExitDone;
+}
+
+void CaptureRun::keepRecording()
+{
+    // Moved within one file system, so a full disk does not stop it; a name
+    // that is taken is never replaced.
+    const QString kept = QDir(m_placeFolder).filePath(QFileInfo(m_recordingPath).fileName());
+    if (!QFileInfo(kept).exists() && !QFileInfo(kept).isSymLink() && QFile::rename(m_recordingPath, kept)) {
+        m_resultPath = kept;
+    } else {
+        m_scratch->keep();
+        m_resultPath = m_recordingPath;
+    }
+    say(QStringLiteral("The captures are kept as the recording %1, which tracory-export can write later")
+            .arg(native(m_resultPath)));
 }
 
 bool CaptureRun::reachedTheEnd() const
@@ -232,21 +385,24 @@ int CaptureRun::linkLost(const Failure &failure)
     return kExitLinkLost;
 }
 
-void CaptureRun::reportEnd(int code)
+int CaptureRun::reportEnd(int code)
 {
     if (m_records == 0) {
         if (code == kExitDone)
             say(QStringLiteral("Stopped before the first capture; no recording was made"));
-        return;
+        return code;
     }
-    const QString path = QDir::toNativeSeparators(m_request.exportFormat ? m_exportPath : m_recordingPath);
+    const QString path = native(m_resultPath);
     const QString how = code != kExitDone ? QStringLiteral("kept") : m_interrupted ? QStringLiteral("stopped by request")
                                                                               : QStringLiteral("done");
-    say(QStringLiteral("%1 whole %2 in %3 (%4)")
-            .arg(m_records)
-            .arg(m_records == 1 ? QStringLiteral("record") : QStringLiteral("records"), path, how));
-    std::fprintf(stdout, "%s\n", path.toLocal8Bit().constData());
-    std::fflush(stdout);
+    say(QStringLiteral("%1 in %2 (%3)").arg(records(m_records), path, how));
+    if (const QString failure = writeStandardOutput(path.toLocal8Bit() + '\n'); !failure.isEmpty()) {
+        say(QStringLiteral("the path %1 cannot be written to standard output: %2").arg(path, failure));
+        // An earlier failure says more about the run.
+        if (code == kExitDone)
+            code = kExitStandardOutputFailed;
+    }
+    return code;
 }
 
 ProgressPoint CaptureRun::progressPoint() const

@@ -93,8 +93,9 @@ void applyFrontEnd(const CaptureRequest &request, TracoryModel &model)
 SettingsOutcome applySettings(const CaptureRequest &request, TracoryModel &model)
 {
     SettingsOutcome outcome;
-    if (!QFileInfo(request.settingsDir).isDir()) {
-        outcome.error = QStringLiteral("the settings folder %1 does not exist").arg(request.settingsDir);
+    if (const QFileInfo folder(request.settingsDir); !folder.isDir()) {
+        outcome.error = folder.exists() ? QStringLiteral("the settings folder %1 is no folder").arg(request.settingsDir)
+                                        : QStringLiteral("the settings folder %1 does not exist").arg(request.settingsDir);
         return outcome;
     }
     const SettingsRecord record = readRecord(request, outcome);

@@ -9,12 +9,12 @@ namespace tracory {
 
 namespace {
 
-std::atomic<bool> g_requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+std::atomic<int> g_count{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the count is raised from a signal handler");
 
 extern "C" void onInterruption(int)
 {
-    g_requested.store(true);
+    g_count.fetch_add(1);
 }
 
 } // namespace
@@ -25,11 +25,12 @@ void catchInterruptions()
     struct sigaction action = {};
     action.sa_handler = onInterruption;
     sigemptyset(&action.sa_mask);
-    // The waits on the port go on after the handler: the flag is for the
-    // loop, not for the exchange under way.
+    // The waits on the port go on after the handler: the count is seen by
+    // the run's checks between the short waits a read is made of.
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 #else
     std::signal(SIGINT, onInterruption);
     std::signal(SIGTERM, onInterruption);
@@ -38,7 +39,12 @@ void catchInterruptions()
 
 bool interruptionRequested()
 {
-    return g_requested.load();
+    return interruptionCount() > 0;
+}
+
+int interruptionCount()
+{
+    return g_count.load();
 }
 
 } // namespace tracory

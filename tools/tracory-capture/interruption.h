@@ -2,11 +2,15 @@
 
 namespace tracory {
 
-// Ctrl+C (SIGINT) and SIGTERM only raise a flag, which the run looks at
-// between captures: the capture in hand is finished and recorded whole, and
-// no exchange is cut off half way. Every exchange has a time limit, so the
-// flag is seen within one capture's time.
+// Ctrl+C (SIGINT) and SIGTERM only count, and the run looks at the count
+// between captures and while it waits on the line: the first asks for the
+// capture in hand to be finished and recorded whole, the second for the run
+// to end at once, before the next block, dropping the capture in hand. No
+// exchange is cut off half way. SIGPIPE is ignored, so that a closed
+// standard output is an error the run reports rather than its end.
 void catchInterruptions();
 bool interruptionRequested();
+// The interruptions so far.
+int interruptionCount();
 
 } // namespace tracory

@@ -18,8 +18,12 @@ QString clockText(double seconds)
 
 QString progressText(const ProgressPoint &point)
 {
-    QString text = point.count ? QStringLiteral("%1/%2 records").arg(point.records).arg(*point.count)
-                               : QStringLiteral("%1 records").arg(point.records);
+    // The noun goes with the number it follows: "1 record", "1/1 record",
+    // "1/10 records".
+    const qint64 counted = point.count ? *point.count : point.records;
+    const QString noun = counted == 1 ? QStringLiteral("record") : QStringLiteral("records");
+    QString text = point.count ? QStringLiteral("%1/%2 %3").arg(point.records).arg(*point.count).arg(noun)
+                               : QStringLiteral("%1 %2").arg(point.records).arg(noun);
     text += QStringLiteral(", ") + clockText(point.elapsedSeconds) + QStringLiteral(" elapsed");
     if (point.count) {
         if (point.records > 0) {

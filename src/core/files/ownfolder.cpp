@@ -27,6 +27,12 @@ QString ownFolderIn(const QString &home)
     return QDir::cleanPath(QDir(home).absoluteFilePath(kOwnFolderName));
 }
 
+QString homeFolderOfEnvironment()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) : QString();
+}
+
 OwnFolderPreparation prepareOwnFolder(const QString &folder, const QString &notesSource)
 {
     OwnFolderPreparation preparation;

@@ -14,6 +14,11 @@ inline const QString kNotesFileName = QStringLiteral("TracoryNotesDIR.TXT");
 // it: one of its own in the home folder, never the home folder itself.
 QString ownFolderIn(const QString &home);
 
+// The home folder as the environment names it ($HOME), for the own folder.
+// Empty when HOME is unset, empty or no absolute path: Qt takes the root
+// folder for a home it cannot find, and the own folder would be made there.
+QString homeFolderOfEnvironment();
+
 // What making the own folder came to.
 struct OwnFolderPreparation
 {

@@ -154,6 +154,10 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &launch
     if (parser.isSet(kOwnFolder)) {
         if (parser.isSet(kWorkDir))
             return usageError(arguments, QStringLiteral("--workdir and --own-folder name two folders; give one."));
+        if (homeFolder.isEmpty())
+            return usageError(arguments, QStringLiteral("--own-folder keeps the files in the folder Tracory of the home "
+                                                        "folder, and HOME names none (it is unset, empty or no "
+                                                        "absolute path); set HOME, or give --workdir."));
         options.workDir = ownFolderIn(homeFolder);
         options.ownFolder = true;
     }

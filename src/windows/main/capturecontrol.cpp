@@ -127,8 +127,10 @@ void CaptureControl::Start()
         m_messenger.showMessage(
             MessageIcon::Exclamation,
             failure->description
-                + QStringLiteral(". Check that the unit is connected, or choose its port in the Tool Box. "
-                                 "Capturing has not started."));
+                + (failure->number == FailureNumber::kPermissionDenied
+                       ? QStringLiteral(". End that program, or choose another port in the Tool Box. ")
+                       : QStringLiteral(". Check that the unit is connected, or choose its port in the Tool Box. "))
+                + QStringLiteral("Capturing has not started."));
         return;
     }
     m_ui.Timer1->start();
