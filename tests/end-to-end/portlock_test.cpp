@@ -163,7 +163,7 @@ TEST(PortLock, OneDeviceHasOneLockWhicheverNameReachesIt)
         EXPECT_EQ(refused->description, QStringLiteral("Com%1 (%2) cannot be opened: %3 %4")
                                             .arg(second.serial.PortNumber)
                                             .arg(second.path, second.heldDevice(unit), heldByThisTest()));
-        EXPECT_EQ(refused->number, FailureNumber::kDeviceUnavailable);
+        EXPECT_EQ(refused->number, FailureNumber::kPermissionDenied);
         EXPECT_FALSE(second.serial.isPortOpen());
         // The refusal took nothing from the one that holds it.
         EXPECT_TRUE(first->answers());
@@ -203,7 +203,9 @@ TEST(PortLock, TheCaptureToolIsToldWhoHoldsThePort)
         const QString told = c.toolNamesTheDevice
                                  ? QStringLiteral("Com2 (%1) cannot be opened: it ").arg(unit.device)
                                  : QStringLiteral("Com2 (%1) cannot be opened: its device %2 ").arg(unit.link(), unit.device);
-        EXPECT_TRUE(toolSays(run, told + heldByThisTest())) << run.err.toStdString();
+        EXPECT_TRUE(toolSays(run, told + heldByThisTest()
+                                      + QStringLiteral(". End that program, or name another port with --port.")))
+            << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(recordingsIn(toolFolder.path()).isEmpty());
         EXPECT_TRUE(holder.answers());
@@ -288,9 +290,9 @@ TEST_F(WindowOnTheLink, IsToldWhichProcessHoldsThePortItsLinkReaches)
     EXPECT_FALSE(capture().isCapturing());
     const auto messages = h.messenger.messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Com2 (%1) cannot be opened: its device %2 %3")
-                                                .arg(folder.file(QStringLiteral("COM2")), device, heldBy(tool.processId()))))
-        << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].text, QStringLiteral("Com2 (%1) cannot be opened: its device %2 %3. End that program, or "
+                                               "choose another port in the Tool Box. Capturing has not started.")
+                                    .arg(folder.file(QStringLiteral("COM2")), device, heldBy(tool.processId())));
 
     tool.terminate();
     ASSERT_TRUE(tool.waitForFinished(30000));
