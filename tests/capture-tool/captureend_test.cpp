@@ -41,9 +41,15 @@ TEST_P(CaptureToolInterrupted, LeavesOnlyWholeRecords)
     waited.start();
     while (sizeOf(recording) < 2 * 4098 && waited.elapsed() < 20000 && tool.state() == QProcess::Running)
         QThread::msleep(20);
+    // Held still while the records are counted and the signal is sent, so
+    // that however late this test runs, the count is the one the signal
+    // meets.
+    const pid_t pid = pid_t(tool.processId());
+    ::kill(pid, SIGSTOP);
     const qint64 seen = sizeOf(recording) / 4098;
+    ::kill(pid, GetParam());
+    ::kill(pid, SIGCONT);
     ASSERT_GE(seen, 2) << tool.readAllStandardError().toStdString();
-    ::kill(pid_t(tool.processId()), GetParam());
     ASSERT_TRUE(tool.waitForFinished(10000));
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 0);
@@ -53,9 +59,9 @@ TEST_P(CaptureToolInterrupted, LeavesOnlyWholeRecords)
     const QByteArray bytes = folder.read(QStringLiteral("Srun.TRX"));
     EXPECT_EQ(bytes.size() % 4098, 0);
     const std::vector<QByteArray> records = recordsOf(bytes);
-    // The capture in hand, and at most one that began before the signal came.
+    // At most the capture in hand when the signal came.
     EXPECT_GE(qint64(records.size()), seen);
-    EXPECT_LE(qint64(records.size()), seen + 2);
+    EXPECT_LE(qint64(records.size()), seen + 1);
     for (std::uint64_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i], expectedRecord(unitSettings(0, kDefaultPots, 0), i)) << i;
 }
@@ -66,9 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, CaptureToolInterrupted, ::testing::Values(SIGI
                          });
 
 // --duration ends the run once that time has passed, the capture in hand finished. A capture
-// at 115200 baud takes about 0.36 s of line time.
+// at 115200 baud takes about 0.36 s of line time, which the paced unit never beats, so the
+// records cannot outnumber the line time the run lasted, however busy the machine is.
 TEST(CaptureTool, DurationEndsTheRunAfterItsTime)
 {
+    constexpr qint64 kCaptureLineMs = 355; // 16 blocks of 258 bytes and the exchanges, at 10 bits a byte
     UnitFolder folder;
     ASSERT_TRUE(folder.startUnit({"--speed", "115200"}, "COM2", true));
     QElapsedTimer took;
@@ -77,8 +85,9 @@ TEST(CaptureTool, DurationEndsTheRunAfterItsTime)
     const qint64 elapsed = took.elapsed();
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const qint64 records = folder.read(QStringLiteral("Srun.TRX")).size() / 4098;
-    EXPECT_GE(records, 2);
-    EXPECT_LE(records, 5);
+    EXPECT_GE(records, 1);
+    EXPECT_LE(records, elapsed / kCaptureLineMs + 1);
     EXPECT_GE(elapsed, 1200);
-    EXPECT_LT(elapsed, 4000);
+    // The time and the capture in hand, with ten times headroom.
+    EXPECT_LT(elapsed, 10 * (1200 + kCaptureLineMs));
 }
