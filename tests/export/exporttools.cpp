@@ -2,6 +2,7 @@
 
 #include "core/files/capturefile.h"
 #include "emulatorprocess.h"
+#include "recordings.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -95,6 +96,12 @@ QByteArray samplesOf(const QByteArray &recording)
     for (qsizetype at = 0; at + kRecordBytes <= recording.size(); at += kRecordBytes)
         samples += recording.mid(at, kCaptureBytes);
     return samples;
+}
+
+void writeTwoRecordings(const CurrentFolder &folder)
+{
+    folder.write(kDigitalRecording, recordingOf({digitalCapture(0), digitalCapture(1)}));
+    folder.write(kScopeRecording, recordingOf({analogueCapture(0), analogueCapture(1)}));
 }
 
 } // namespace tracory

@@ -48,4 +48,10 @@ QString recordFromEmulator(const CurrentFolder &folder, int path, int records);
 // The sample bytes of a recording's records, the CR LF left out.
 QByteArray samplesOf(const QByteArray &recording);
 
+// Two small recordings of two records each, one of each kind, under the
+// program's names for them.
+inline const QString kDigitalRecording = QStringLiteral("D070707143007B.TRX");
+inline const QString kScopeRecording = QStringLiteral("S070707143005B.TRX");
+void writeTwoRecordings(const CurrentFolder &folder);
+
 } // namespace tracory

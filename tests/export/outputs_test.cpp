@@ -24,14 +24,8 @@ using namespace tracory;
 
 namespace {
 
-const QString kDigital = QStringLiteral("D070707143007B.TRX");
-const QString kScope = QStringLiteral("S070707143005B.TRX");
-
-void writeRecordings(const CurrentFolder &folder)
-{
-    folder.write(kDigital, recordingOf({digitalCapture(0), digitalCapture(1)}));
-    folder.write(kScope, recordingOf({analogueCapture(0), analogueCapture(1)}));
-}
+const QString &kDigital = kDigitalRecording;
+const QString &kScope = kScopeRecording;
 
 // Every entry of the folder and its subfolders that is a temporary of ours.
 QStringList temporariesIn(const QString &folder)
@@ -128,7 +122,7 @@ TEST(ExportOutputs, ANonRegularOutputIsNeverReplaced)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         CurrentFolder folder;
-        writeRecordings(folder);
+        writeTwoRecordings(folder);
         if (!c.make(folder)) {
             std::printf("[ SKIPPED  ] %s: cannot be made here (devices need root)\n", c.what);
             continue;
@@ -167,7 +161,7 @@ TEST(ExportOutputs, ForceWritesThroughALinkToItsTarget)
         const QString extension = QString::fromLatin1(c.extension);
         SCOPED_TRACE(extension.toStdString() + (c.existing ? "" : ", a link to no file yet"));
         CurrentFolder folder;
-        writeRecordings(folder);
+        writeTwoRecordings(folder);
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("real")));
         const QString target = QStringLiteral("real/target.") + extension;
         if (c.existing) {
@@ -230,7 +224,7 @@ TEST(ExportOutputs, AnOutputThatAppearsWhileItIsWrittenIsKept)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         CurrentFolder folder;
-        writeRecordings(folder);
+        writeTwoRecordings(folder);
         ToolSetting setting;
         setting.folder = folder.path();
         setting.environment = {QStringLiteral("TRACORY_EXPORT_TEST_HOOK=echo precious > ") + c.planted};
@@ -258,7 +252,7 @@ TEST(ExportOutputs, AnOutputThatAppearsWhileItIsWrittenIsKept)
 TEST(ExportOutputs, OfTwoExportsToOneOutputOnlyOneWins)
 {
     CurrentFolder folder;
-    writeRecordings(folder);
+    writeTwoRecordings(folder);
     ToolSetting setting;
     setting.folder = folder.path();
     setting.environment = {

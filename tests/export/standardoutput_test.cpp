@@ -11,14 +11,8 @@ using namespace tracory;
 
 namespace {
 
-const QString kDigital = QStringLiteral("D070707143007B.TRX");
-const QString kScope = QStringLiteral("S070707143005B.TRX");
-
-void writeRecordings(const CurrentFolder &folder)
-{
-    folder.write(kDigital, recordingOf({digitalCapture(0), digitalCapture(1)}));
-    folder.write(kScope, recordingOf({analogueCapture(0), analogueCapture(1)}));
-}
+const QString &kDigital = kDigitalRecording;
+const QString &kScope = kScopeRecording;
 
 QStringList entriesOf(const CurrentFolder &folder)
 {
@@ -44,7 +38,7 @@ TEST(ExportStandardOutput, PipesIntoTheReaders)
             interleaved += QByteArray(1, capture[i]) + capture[2048 + i];
     }
     CurrentFolder folder;
-    writeRecordings(folder);
+    writeTwoRecordings(folder);
     const ToolRun toFile = runTool(QStringLiteral("tracory-export"), {kDigital, "-o", "lines.csv"}, folder.path());
     ASSERT_EQ(toFile.exitCode, 0);
     const QByteArray csv = folder.read(QStringLiteral("lines.csv"));
@@ -87,7 +81,7 @@ TEST(ExportStandardOutput, PipesIntoTheReaders)
 TEST(ExportStandardOutput, AFullOneFails)
 {
     CurrentFolder folder;
-    writeRecordings(folder);
+    writeTwoRecordings(folder);
     const struct
     {
         const char *what;
