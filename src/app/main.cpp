@@ -4,6 +4,7 @@
 #include "core/files/ownfolder.h"
 #include "core/options/commandline.h"
 #include "ui/messenger.h"
+#include "ui/platformlook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ int refuseOwnFolder(int argc, char *argv[], const QString &problem)
 {
     print(stderr, QStringLiteral("tracory: ") + problem + QStringLiteral(".\n"));
     QApplication application(argc, argv);
+    usePlatformLook();
     DialogMessenger messenger;
     messenger.showMessage(MessageIcon::Critical, QStringLiteral("Tracory cannot start: ") + problem + QLatin1Char('.'));
     return 1;
@@ -76,6 +78,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    usePlatformLook();
     QApplication::setApplicationName(QStringLiteral("Tracory"));
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -111,9 +111,12 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
 {
     CurrentFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("sub.TRX"));
-    // A named pipe would block the open until a writer came.
+#ifdef Q_OS_UNIX
+    // A named pipe would block the open until a writer came. (Windows has
+    // none in a folder.)
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.TRX"))).constData(), 0600), 0);
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.QSM"))).constData(), 0600), 0);
+#endif
     const struct
     {
         QString path;
@@ -122,7 +125,9 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
         {folder.file(QStringLiteral("gone.TRX")), 53},
         {folder.file(QStringLiteral("nowhere/gone.TRX")), 76},
         {folder.file(QStringLiteral("sub.TRX")), 75},
+#ifdef Q_OS_UNIX
         {folder.file(QStringLiteral("pipe.TRX")), 75},
+#endif
     };
     for (const auto &c : cases) {
         const FileMeasure measure = measureCaptureFile(c.path);
@@ -130,8 +135,10 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
         EXPECT_EQ(measure.failure->number, c.number) << c.path.toStdString();
         EXPECT_FALSE(measure.loadable);
     }
+#ifdef Q_OS_UNIX
     EXPECT_EQ(readRecordingBlocks(folder.file(QStringLiteral("pipe.TRX")), 1).failure->number, 75);
     EXPECT_EQ(readSimulationSamples(folder.file(QStringLiteral("pipe.QSM"))).failure->number, 75);
+#endif
 }
 
 TEST(CaptureKind, IsTakenFromTheLastFourCharactersInAnyCase)

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "coresupport.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tracory;
 
@@ -164,7 +165,7 @@ TEST(CommandLineHelp, StartsWithTheUsageAndListsNoQtOption)
 
 TEST_F(LaunchFolder, AFolderThatCannotBeEnteredIsRefused)
 {
-    if (::geteuid() == 0)
+    if (runsAsRoot())
         GTEST_SKIP() << "root enters any folder";
     const QString locked = launch.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tracory;
 
@@ -138,7 +137,7 @@ TEST(ExportErrors, EachFailureSaysWhyAndLeavesNothing)
         {"a picture that cannot be drawn", "D070707143007B.TRX", "out.png", {}, 1, 0, false, 0, 0,
          ExportStatus::WriteFailed, "cannot draw the picture for %1/out.png"},
     };
-    const bool root = geteuid() == 0; // reads any file, so nothing is unreadable
+    const bool root = runsAsRoot(); // reads any file, so nothing is unreadable
     QStringList expected = kFixture;
     expected.sort();
     for (const Case &c : cases) {

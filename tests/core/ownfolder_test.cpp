@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "coresupport.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tracory;
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OwnFolder, ::testing::ValuesIn(kFolderCases),
 
 TEST(OwnFolderRefused, WhenTheHomeCannotBeWrittenTo)
 {
-    if (::geteuid() == 0)
+    if (runsAsRoot())
         GTEST_SKIP() << "root writes anywhere";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());

@@ -94,6 +94,9 @@ TEST(TextLines, AnOverlongLineIsCutAndTheNextLinesStillRead)
 // must be refused before it is opened, by every way in.
 TEST(TextFiles, APipeInThePlaceOfAFileIsRefusedAtOnce)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "this system has no named pipes in a folder";
+#else
     CurrentFolder folder;
     const QString pipe = folder.file(QStringLiteral("pipe.txt"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -109,6 +112,7 @@ TEST(TextFiles, APipeInThePlaceOfAFileIsRefusedAtOnce)
         EXPECT_TRUE(failure->description.contains(QStringLiteral("pipe"))) << failure->description.toStdString();
     }
     EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe itself is left alone";
+#endif
 }
 
 TEST(TextFiles, FailuresCarryTheirNumbers)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tracory {
@@ -51,6 +53,15 @@ private:
     std::uint64_t m_savedLimit = 0;
     void (*m_savedHandler)(int) = nullptr;
 };
+
+// The process runs as root, which reads and writes any file: the tests of
+// what permissions refuse skip then. Never so on Windows.
+bool runsAsRoot();
+
+// Why a FileSizeLimit cannot stand for a full disk here, or nothing when it
+// can; a test that needs one skips with the reason:
+//     if (const auto reason = fileSizeLimitSkip()) GTEST_SKIP() << *reason;
+std::optional<std::string> fileSizeLimitSkip();
 
 // Volumes that a test chooses; a path lies on the longest root it starts with.
 class FakeVolumes final : public Volumes

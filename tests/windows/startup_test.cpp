@@ -540,7 +540,9 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              QDir(f.path()).mkdir(kHistoryFileName);
          },
          QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted")},
-        // Named pipes would block start-up for ever at the open.
+#ifdef Q_OS_UNIX
+        // Named pipes would block start-up for ever at the open. (Windows
+        // has none in a folder.)
         {"a pipe in the place of the settings file",
          [](CurrentFolder &f, AppHarness &) {
              writeLaterRunFiles(f);
@@ -555,6 +557,7 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              ASSERT_EQ(mkfifo(QFile::encodeName(f.file(kHistoryFileName)).constData(), 0600), 0);
          },
          QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted")},
+#endif
         {"a history file that cannot be created on the first run",
          [](CurrentFolder &f, AppHarness &) { QDir(f.path()).mkdir(kHistoryFileName); },
          QStringLiteral("Cannot create TracoryHistory.txt file")},

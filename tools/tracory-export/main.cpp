@@ -5,6 +5,7 @@
 #include "options.h"
 #include "terminalprogress.h"
 #include "windowpicture.h"
+#include "ui/platformlook.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,7 +31,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool p
         return std::make_unique<QCoreApplication>(argc, argv);
     // The window's own picture, the same on any desktop and without one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    usePlatformLook();
+    return application;
 }
 
 } // namespace

@@ -27,6 +27,16 @@ QString ownFolderIn(const QString &home)
     return QDir::cleanPath(QDir(home).absoluteFilePath(kOwnFolderName));
 }
 
+QString ownFolderParent()
+{
+#ifdef Q_OS_WIN
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        return documents;
+#endif
+    return QDir::homePath();
+}
+
 OwnFolderPreparation prepareOwnFolder(const QString &folder, const QString &notesSource)
 {
     OwnFolderPreparation preparation;

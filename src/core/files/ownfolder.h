@@ -14,6 +14,11 @@ inline const QString kNotesFileName = QStringLiteral("TracoryNotesDIR.TXT");
 // it: one of its own in the home folder, never the home folder itself.
 QString ownFolderIn(const QString &home);
 
+// The user's folder that the own folder is made in: the home folder, and on
+// Windows the user's Documents, where a Windows user looks for their files
+// (the home folder there holds the system's own folders).
+QString ownFolderParent();
+
 // What making the own folder came to.
 struct OwnFolderPreparation
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/ownfolder.h"
 #include "core/unit/halvoserial.h"
 
 #include <QDir>
@@ -36,10 +37,10 @@ constexpr int kCommandLineExitCode = 2;
 // Reads the arguments (the program's name first) as given to main, before
 // any application object exists. Relative paths are taken from launchFolder,
 // the folder the program was started in; --own-folder names a folder in
-// homeFolder. Qt's own options (-platform NAME, -style NAME, ...) are passed
+// homeFolder (by default the user's, as ownFolderParent says). Qt's own options (-platform NAME, -style NAME, ...) are passed
 // over: the application object takes them later.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &launchFolder,
-                             const QString &homeFolder = QDir::homePath());
+                             const QString &homeFolder = ownFolderParent());
 
 // "Tracory 0.1": the program's name and the version it was built as.
 QString versionText();
