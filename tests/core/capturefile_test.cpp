@@ -281,7 +281,9 @@ std::vector<TornCase> tornCases()
         {"D121224235959B.TRX", record.left(100), 0},
         {"S070707143006B.TRX", record + record, 2 * kRecordBytes},
         {"mine.TRX", record + record.left(4096), kRecordBytes + 4096},
+#ifndef Q_OS_WIN // where names ignore case, this is the upper-case one
         {"s070707143005b.trx", record.left(10), 10},
+#endif
     };
 }
 
@@ -383,6 +385,8 @@ TEST(RecordingFile, OpenFailsWhereNoFileCanBeMadeAndTheCheckSaysSoBeforehand)
 // off again, leaving every record from before.
 TEST(RecordingFile, AFullDiskKeepsTheWholeRecordsAndClosesTheFile)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     for (const int recordsBefore : {0, 2}) {
         SCOPED_TRACE(recordsBefore);
         CurrentFolder folder;

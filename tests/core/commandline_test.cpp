@@ -126,7 +126,7 @@ TEST_P(CommandLineStarts, WithTheFolderAndThePortsGiven)
     EXPECT_EQ(line.start->workDir, QDir::cleanPath(expand(c.workDir, here())));
     PortDevices ports;
     for (auto port = c.ports.begin(); port != c.ports.end(); ++port)
-        ports.insert(port.key(), QDir::cleanPath(expand(port.value(), here())));
+        ports.insert(port.key(), QDir::cleanPath(QDir(here()).absoluteFilePath(expand(port.value(), here()))));
     EXPECT_EQ(line.start->ports, ports);
     EXPECT_EQ(line.start->ownFolder, c.ownFolder);
     // Never the home folder itself.
@@ -165,6 +165,9 @@ TEST(CommandLineHelp, StartsWithTheUsageAndListsNoQtOption)
 
 TEST_F(LaunchFolder, AFolderThatCannotBeEnteredIsRefused)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a Windows folder's rights are its access list, which the permission bits do not set";
+#endif
     if (runsAsRoot())
         GTEST_SKIP() << "root enters any folder";
     const QString locked = launch.filePath(QStringLiteral("locked"));

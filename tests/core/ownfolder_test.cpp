@@ -137,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Table, OwnFolder, ::testing::ValuesIn(kFolderCases),
 
 TEST(OwnFolderRefused, WhenTheHomeCannotBeWrittenTo)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a Windows folder's rights are its access list, which the permission bits do not set";
+#endif
     if (runsAsRoot())
         GTEST_SKIP() << "root writes anywhere";
     QTemporaryDir home;
@@ -173,6 +176,10 @@ TEST(InstalledNotes, AreFoundBesideTheProgramThenInTheDataFolders)
     ASSERT_TRUE(write(beside, kInstalledNotes));
     const QString fromBeside = findInstalledNotes(bin, fromBin);
     EXPECT_EQ(none, QString());
+#ifndef Q_OS_WIN // the desktop's data folders are the XDG ones
     EXPECT_EQ(fromData, inData);
+#else
+    Q_UNUSED(fromData);
+#endif
     EXPECT_EQ(fromBeside, QDir::cleanPath(beside));
 }

@@ -154,6 +154,8 @@ TEST(TextFiles, ReplacingWritesEveryByte)
 // and no temporary file may be left behind.
 TEST(TextFiles, AFullDiskLeavesTheOldFileAsItWas)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     CurrentFolder folder;
     const QByteArray old = "the settings as they were\r\n";
     folder.write(QStringLiteral("settings.txt"), old);

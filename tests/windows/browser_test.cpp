@@ -57,11 +57,11 @@ QString textOf(const QWidget *control)
 }
 
 // The application after a later-run start-up, in a temporary working folder
-// that lies on the default drive "/"; the browser's viewer is a recorder.
+// that lies on the default drive ("/", or "C:/" on Windows); the browser's viewer is a recorder.
 class Browser : public ::testing::Test
 {
 protected:
-    void start(QStringList roots = {QStringLiteral("/")})
+    void start(QStringList roots = {defaultDriveRoot()})
     {
         folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun);
         h.volumes = FakeVolumes(std::move(roots));
@@ -430,7 +430,7 @@ TEST(BrowserNotes, TheShippedNotesAreCrLfTextThatNamesEveryControl)
 TEST_F(Browser, AnUnreadableDriveReturnsToTheDefaultDriveAndItsLastFolder)
 {
     const QString missing = QStringLiteral("/no-such-volume-tracory");
-    start({QStringLiteral("/"), missing});
+    start({defaultDriveRoot(), missing});
     const QString data = makeFolder(QStringLiteral("data"));
     openAt(data);
     ASSERT_EQ(dir().Combo1->currentText(), data);
@@ -438,7 +438,7 @@ TEST_F(Browser, AnUnreadableDriveReturnsToTheDefaultDriveAndItsLastFolder)
     dir().Drive1->setCurrentIndex(dir().Drive1->findText(missing));
     expectReported(71, QStringLiteral("Problem Trying to Change Drive"),
                    QStringLiteral("Drive not ready or your disk is corrupted"));
-    EXPECT_EQ(dir().Drive1->drive(), QStringLiteral("/"));
+    EXPECT_EQ(dir().Drive1->drive(), defaultDriveRoot());
     EXPECT_EQ(dir().Dir1->path(), data);
     EXPECT_EQ(dir().File1->folder(), data);
     EXPECT_EQ(h.messenger.beeps(), 1); // one report
@@ -447,7 +447,7 @@ TEST_F(Browser, AnUnreadableDriveReturnsToTheDefaultDriveAndItsLastFolder)
 TEST_F(Browser, AnotherVolumeIsBrowsedButNeitherRememberedNorShownInTheHistory)
 {
     const QString volume = QDir::cleanPath(folder.file(QStringLiteral("usb")));
-    start({QStringLiteral("/"), volume});
+    start({defaultDriveRoot(), volume});
     makeFolder(QStringLiteral("usb/inner"));
     folder.write(QStringLiteral("usb/ON-USB.TRX"), bytesOfLength(4098));
     const QString data = makeFolder(QStringLiteral("data"));
@@ -462,7 +462,7 @@ TEST_F(Browser, AnotherVolumeIsBrowsedButNeitherRememberedNorShownInTheHistory)
     EXPECT_EQ(state().BrowsePath, data);
     EXPECT_EQ(dir().Combo1->currentText(), data);
 
-    ASSERT_FALSE(dir().Drive1->setDrive(QStringLiteral("/")));
+    ASSERT_FALSE(dir().Drive1->setDrive(defaultDriveRoot()));
     EXPECT_EQ(dir().Dir1->path(), data);
     EXPECT_TRUE(h.messenger.events().empty());
 }

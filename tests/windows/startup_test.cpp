@@ -62,6 +62,14 @@ void expectEndedNaming(AppHarness &h, Tracory::LoadOutcome outcome, const QStrin
     EXPECT_EQ(h.messenger.events().end()[-2].kind, RecordingMessenger::Event::Kind::Beep);
 }
 
+// The first run's history line: the default drive's root as the platform
+// writes paths (Wine's system drive is C: as Windows' is).
+#ifdef Q_OS_WIN
+const QByteArray kFirstHistoryLine = "C:\\\r\n";
+#else
+const QByteArray kFirstHistoryLine = "/\r\n";
+#endif
+
 } // namespace
 
 TEST(Startup, FirstRunInAnEmptyFolder)
@@ -76,7 +84,7 @@ TEST(Startup, FirstRunInAnEmptyFolder)
 
     EXPECT_EQ(folder.read(kClearFileName), "Tracory first loaded 07-07-2007 14:03:59\r\n");
     EXPECT_EQ(folder.read(kSettingsFileName), defaultSettingsFile());
-    EXPECT_EQ(folder.read(kHistoryFileName), "/\r\n");
+    EXPECT_EQ(folder.read(kHistoryFileName), kFirstHistoryLine);
     EXPECT_EQ(h.app->state().HistoryCount, 0);
     EXPECT_EQ(h.app->dir()->Combo1->count(), 0);
 
@@ -94,7 +102,7 @@ TEST(Startup, FirstRunInAnEmptyFolder)
     ASSERT_EQ(second.load(), Tracory::LoadOutcome::Running);
     EXPECT_TRUE(second.messenger.events().empty());
     EXPECT_EQ(second.app->state().HistoryCount, 1);
-    EXPECT_EQ(second.app->state().History[1], QStringLiteral("/"));
+    EXPECT_EQ(second.app->state().History[1], defaultDriveRoot());
     EXPECT_EQ(folder.read(kClearFileName), "Tracory first loaded 07-07-2007 14:03:59\r\n");
 }
 
@@ -121,7 +129,7 @@ TEST(Startup, StateAndFurnitureAfterStartup)
     EXPECT_EQ(s.PicRate, 20);
     EXPECT_EQ(s.Baudrate, 9600);
     EXPECT_EQ(s.ComPort, 2);
-    EXPECT_EQ(s.DefaultDrive, QStringLiteral("/"));
+    EXPECT_EQ(s.DefaultDrive, defaultDriveRoot());
     EXPECT_EQ(s.PrevFileSlot, -1);
     EXPECT_EQ(s.ScreenColour, 16777215);
     EXPECT_EQ(s.PCOffset, (std::array<int, 2>{0, 0}));
