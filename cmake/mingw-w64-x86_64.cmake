@@ -17,10 +17,12 @@ if(TRACORY_WINDOWS_PREFIX)
 elseif(DEFINED ENV{TRACORY_WINDOWS_PREFIX})
     set(TRACORY_WINDOWS_PREFIX "$ENV{TRACORY_WINDOWS_PREFIX}")
 endif()
-set(CMAKE_FIND_ROOT_PATH /usr/${TRACORY_MINGW_TRIPLET})
-if(TRACORY_WINDOWS_PREFIX)
-    list(PREPEND CMAKE_FIND_ROOT_PATH "${TRACORY_WINDOWS_PREFIX}")
+if(NOT TRACORY_WINDOWS_PREFIX)
+    message(FATAL_ERROR "The cross-built libraries are not named: run scripts/build-windows, or give "
+                        "-DTRACORY_WINDOWS_PREFIX=FOLDER with the folder that `scripts/build-windows --libs-only` prints")
 endif()
+set(CMAKE_FIND_ROOT_PATH "${TRACORY_WINDOWS_PREFIX}" /usr/${TRACORY_MINGW_TRIPLET})
+list(APPEND CMAKE_PREFIX_PATH "${TRACORY_WINDOWS_PREFIX}")
 # Libraries and headers come from the Windows side only; programs (moc, rcc,
 # the compilers) from the build machine.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
