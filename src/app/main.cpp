@@ -11,6 +11,11 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iterator>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tracory;
 
@@ -33,9 +38,19 @@ void print(std::FILE *stream, const QString &text)
 // could tell: the installed data is found from there.
 QString programFolder(const char *argv0)
 {
+#ifdef Q_OS_WIN
+    // Windows' own word: argv[0] may be a bare name found on the path, and
+    // "/proc" would name a folder of the current drive (under Wine, the
+    // Linux one, which tells of Wine's loader).
+    wchar_t path[32768];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    if (length > 0 && length < std::size(path))
+        return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
+#else
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     if (self.exists())
         return QFileInfo(self.canonicalFilePath()).absolutePath();
+#endif
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
 
