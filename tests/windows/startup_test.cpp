@@ -434,13 +434,15 @@ TEST(Startup, HistoryDropsEmptyLinesAndAdjacentRepeats)
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     const AppState &s = h.app->state();
+    // As the program keeps the lines: "C:/DATA" on Windows, where "\\" separates.
+    const QString data = QDir::fromNativeSeparators(QStringLiteral("C:\\DATA"));
+    const QString work = QDir::fromNativeSeparators(QStringLiteral("C:\\WORK"));
     EXPECT_EQ(s.HistoryCount, 3);
     EXPECT_EQ(s.History[0], QString());
-    EXPECT_EQ(s.History[1], QStringLiteral("C:\\DATA"));
-    EXPECT_EQ(s.History[2], QStringLiteral("C:\\WORK"));
-    EXPECT_EQ(s.History[3], QStringLiteral("C:\\DATA"));
-    EXPECT_EQ(h.app->dir()->Combo1->items(),
-              (QStringList{QStringLiteral("C:\\DATA"), QStringLiteral("C:\\DATA"), QStringLiteral("C:\\WORK")}));
+    EXPECT_EQ(s.History[1], data);
+    EXPECT_EQ(s.History[2], work);
+    EXPECT_EQ(s.History[3], data);
+    EXPECT_EQ(h.app->dir()->Combo1->items(), (QStringList{data, data, work}));
 }
 
 TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
@@ -500,7 +502,7 @@ TEST(Startup, TheBrowserOpensOnTheDefaultDriveAndTheFirstRunFolder)
     CurrentFolder folder;
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-    EXPECT_EQ(h.app->dir()->Dir1->path(), QStringLiteral("/"));
+    EXPECT_EQ(h.app->dir()->Dir1->path(), defaultDriveRoot());
 }
 
 // Phase one: a failure before the settings are read ends the program.
@@ -574,13 +576,13 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              writeLaterRunFiles(f);
              h.volumes = FakeVolumes({QStringLiteral("/elsewhere")});
          },
-         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  /")},
+         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + defaultDriveRoot()},
         {"a browser that cannot be loaded",
          [](CurrentFolder &f, AppHarness &h) {
              writeLaterRunFiles(f);
              h.unloadable.dir = true;
          },
-         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  /")},
+         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + defaultDriveRoot()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
