@@ -17,7 +17,16 @@ namespace tracory {
 
 CurrentFolder::CurrentFolder() : m_previous(QDir::currentPath())
 {
-    QDir::setCurrent(m_dir.path());
+    QDir::setCurrent(path());
+}
+
+QString CurrentFolder::path() const
+{
+#ifdef Q_OS_WIN
+    return m_dir.path().toUpper();
+#else
+    return m_dir.path();
+#endif
 }
 
 CurrentFolder::~CurrentFolder()

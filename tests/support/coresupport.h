@@ -26,8 +26,10 @@ public:
     CurrentFolder(const CurrentFolder &) = delete;
     CurrentFolder &operator=(const CurrentFolder &) = delete;
 
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    // Where names ignore case (Windows) the program keeps paths in upper
+    // case: the folder is named so here, which names the same folder.
+    QString path() const;
+    QString file(const QString &name) const { return path() + QLatin1Char('/') + name; }
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;
     bool exists(const QString &name) const;

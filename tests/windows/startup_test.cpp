@@ -447,6 +447,9 @@ TEST(Startup, HistoryDropsEmptyLinesAndAdjacentRepeats)
 
 TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "file names there are in the ANSI code page, which gives every byte a character";
+#endif
     CurrentFolder folder;
     writeLaterRunFiles(folder);
     folder.write(kHistoryFileName, QByteArray("/data\r\n\x89PNG\x1a\x00\x00\r\n\xff\xd8\xff\xe0\r\n/gone/today\r\n", 35));
