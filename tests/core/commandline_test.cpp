@@ -180,3 +180,42 @@ TEST_F(LaunchFolder, AFolderThatCannotBeEnteredIsRefused)
     EXPECT_TRUE(line.error.startsWith(QStringLiteral("tracory: the folder 'locked' (--workdir) cannot be opened")))
         << line.error.toStdString();
 }
+
+// On Windows a port's own name is the port, for every number: it reaches the
+// port by "\\.\COMn", the one name that works for COM10 and above too. A
+// name of no port, and every name elsewhere, is a file taken from the launch
+// folder. With no device named, port n is the platform's n-th port.
+TEST_F(LaunchFolder, APortsOwnNameIsThePortOnWindowsAndAFileElsewhere)
+{
+    const struct
+    {
+        const char *given;
+        const char *onWindows; // "@" is the launch folder
+        const char *elsewhere;
+    } cases[] = {
+        {"COM12", "\\\\.\\COM12", "@/COM12"},
+        {"com3", "\\\\.\\COM3", "@/com3"},
+        {"\\\\.\\COM12", "\\\\.\\COM12", "@/\\\\.\\COM12"},
+        {"COM0", "@/COM0", "@/COM0"},
+        {"COMPORT", "@/COMPORT", "@/COMPORT"},
+        {"sub/COM2", "@/sub/COM2", "@/sub/COM2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+#ifdef Q_OS_WIN
+        const QString expected = expand(QString::fromLatin1(c.onWindows), here());
+#else
+        const QString expected = expand(QString::fromLatin1(c.elsewhere), here());
+#endif
+        const CommandLine line = parse({QStringLiteral("--com2"), QString::fromLatin1(c.given)});
+        ASSERT_TRUE(line.start) << line.error.toStdString();
+        EXPECT_EQ(line.start->ports.value(2), expected);
+        EXPECT_EQ(namedDevicePath(QString::fromLatin1(c.given), here()), expected);
+    }
+#ifdef Q_OS_WIN
+    EXPECT_EQ(portDevicePath(12, here()), QStringLiteral("\\\\.\\COM12"));
+    EXPECT_EQ(portDevicePath(2, here()), QStringLiteral("\\\\.\\COM2"));
+#else
+    EXPECT_EQ(portDevicePath(12, here()), QStringLiteral("/dev/ttyS11"));
+#endif
+}

@@ -196,3 +196,20 @@ TEST(HistoryFile, LinesThatAreNoTextAreDropped)
               (QList<QString>{QStringLiteral("/data/one"), QStringLiteral("/no/such/folder/today"),
                               QStringLiteral("/data/Prüfung")}));
 }
+
+// A folder as a line of the history file: the platform's separators, so that
+// the first run's line is "C:\\" on Windows, as people and programs read it there.
+TEST(HistoryFile, ALineWritesThePathAsThePlatformDoes)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(historyLine(QStringLiteral("C:/")), QByteArray("C:\\"));
+    EXPECT_EQ(historyLine(QStringLiteral("C:/DATA/RUN 1")), QByteArray("C:\\DATA\\RUN 1"));
+    EXPECT_EQ(historyFromLines({"C:\\DATA\\RUN 1", "C:/DATA"}, 10),
+              (QList<QString>{QStringLiteral("C:/DATA/RUN 1"), QStringLiteral("C:/DATA")}));
+#else
+    EXPECT_EQ(historyLine(QStringLiteral("/")), QByteArray("/"));
+    EXPECT_EQ(historyLine(QStringLiteral("/data/run 1")), QByteArray("/data/run 1"));
+    // A backslash is a character of a name here, not a separator.
+    EXPECT_EQ(historyFromLines({"C:\\DATA"}, 10), QList<QString>{QStringLiteral("C:\\DATA")});
+#endif
+}

@@ -1,7 +1,9 @@
 #include "core/files/ownfolder.h"
+#include "core/options/commandline.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "coresupport.h"
@@ -87,6 +89,21 @@ TEST(OwnFolderPlace, IsAFolderOfItsOwnInTheHome)
     EXPECT_EQ(ownFolderIn(QStringLiteral("/home/ada")), QStringLiteral("/home/ada/Tracory"));
     EXPECT_EQ(ownFolderIn(QStringLiteral("/home/ada/")), QStringLiteral("/home/ada/Tracory"));
     EXPECT_EQ(ownFolderIn(QStringLiteral("/")), QStringLiteral("/Tracory"));
+}
+
+// The menu's start keeps the files where a user of the platform looks for
+// them: ~/Tracory, and Documents\Tracory on Windows.
+TEST(OwnFolderPlace, IsInTheUsersDocumentsOnWindowsAndTheHomeElsewhere)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(ownFolderParent(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_NE(ownFolderParent(), QDir::homePath());
+#else
+    EXPECT_EQ(ownFolderParent(), QDir::homePath());
+#endif
+    EXPECT_EQ(parseCommandLine({QStringLiteral("tracory"), QStringLiteral("--own-folder")}, QDir::tempPath())
+                  .start->workDir,
+              ownFolderIn(ownFolderParent()));
 }
 
 TEST_P(OwnFolder, IsPreparedForTheStart)

@@ -41,7 +41,7 @@ QString portDevicePath(int portNumber, const QString &folder, const PortDevices 
 QString namedDevicePath(const QString &device, const QString &baseFolder)
 {
 #ifdef Q_OS_WIN
-    static const QRegularExpression kPortName(QStringLiteral("^(?:\\\\\\.\\\\|//\\./)?COM([1-9][0-9]*)$"),
+    static const QRegularExpression kPortName(QStringLiteral("^(?:\\\\\\\\\\.\\\\|//\\./)?COM([1-9][0-9]*)$"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch port = kPortName.match(device); port.hasMatch())
         return windowsPort(port.captured(1).toInt());
