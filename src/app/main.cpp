@@ -4,12 +4,18 @@
 #include "core/files/ownfolder.h"
 #include "core/options/commandline.h"
 #include "ui/messenger.h"
+#include "ui/platformlook.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iterator>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace tracory;
 
@@ -32,9 +38,19 @@ void print(std::FILE *stream, const QString &text)
 // could tell: the installed data is found from there.
 QString programFolder(const char *argv0)
 {
+#ifdef Q_OS_WIN
+    // Windows' own word: argv[0] may be a bare name found on the path, and
+    // "/proc" would name a folder of the current drive (under Wine, the
+    // Linux one, which tells of Wine's loader).
+    wchar_t path[32768];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    if (length > 0 && length < std::size(path))
+        return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
+#else
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     if (self.exists())
         return QFileInfo(self.canonicalFilePath()).absolutePath();
+#endif
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
 
@@ -44,6 +60,7 @@ int refuseOwnFolder(int argc, char *argv[], const QString &problem)
 {
     print(stderr, QStringLiteral("tracory: ") + problem + QStringLiteral(".\n"));
     QApplication application(argc, argv);
+    usePlatformLook();
     DialogMessenger messenger;
     messenger.showMessage(MessageIcon::Critical, QStringLiteral("Tracory cannot start: ") + problem + QLatin1Char('.'));
     return 1;
@@ -76,6 +93,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    usePlatformLook();
     QApplication::setApplicationName(QStringLiteral("Tracory"));
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -296,7 +296,7 @@ MaybeFailure Startup::readHistory()
 
     if (m_firstRun) {
         state.ErrorContext = QStringLiteral("Cannot create ") + kHistoryFileName + QStringLiteral(" file");
-        return replaceFile(historyFile, QFile::encodeName(state.BrowsePath) + kLineEnd);
+        return replaceFile(historyFile, historyLine(state.BrowsePath) + kLineEnd);
     }
 
     state.ErrorContext = QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted");

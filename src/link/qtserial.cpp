@@ -161,8 +161,8 @@ QString QtSerial::deviceOf(int portNumber) const
 
 void QtSerial::mapPort(int portNumber, const QString &device)
 {
-    // Always a path, for the reason setPortOpen gives.
-    m_named.insert(portNumber, QFileInfo(device).absoluteFilePath());
+    // Always a path, for the reason setPortOpen gives (or a Windows port's own name).
+    m_named.insert(portNumber, namedDevicePath(device, QDir::currentPath()));
 }
 
 MaybeFailure QtSerial::setPortOpen(bool open)

@@ -11,7 +11,7 @@ DriveList::DriveList(const Volumes &volumes, QWidget *parent) : QComboBox(parent
 {
     refresh();
     // A new list opens on the drive of the current folder.
-    const int current = findText(m_volumes.rootOf(QDir::currentPath()));
+    const int current = findData(m_volumes.rootOf(QDir::currentPath()));
     {
         const QSignalBlocker quiet(this);
         setCurrentIndex(current >= 0 ? current : 0);
@@ -21,21 +21,22 @@ DriveList::DriveList(const Volumes &volumes, QWidget *parent) : QComboBox(parent
 
 void DriveList::refresh()
 {
-    const QString chosen = currentText();
+    const QString chosen = drive();
     const QSignalBlocker quiet(this);
     clear();
-    addItems(m_volumes.roots());
-    const int index = findText(chosen);
+    for (const QString &root : m_volumes.roots())
+        addItem(QDir::toNativeSeparators(root), root);
+    const int index = findData(chosen);
     if (index >= 0)
         setCurrentIndex(index);
 }
 
 MaybeFailure DriveList::setDrive(const QString &root)
 {
-    int index = findText(root);
+    int index = findData(root);
     if (index < 0) {
         refresh();
-        index = findText(root);
+        index = findData(root);
     }
     if (index < 0)
         return failureOf(FailureNumber::kDeviceUnavailable);

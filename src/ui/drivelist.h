@@ -17,7 +17,8 @@ class DriveList : public QComboBox
 public:
     DriveList(const Volumes &volumes, QWidget *parent = nullptr);
 
-    QString drive() const { return currentText(); }
+    // Each drive is shown as the platform writes it ("C:\\") and known by its root ("C:/").
+    QString drive() const { return currentData().toString(); }
     // Chooses the drive with this root; a drive that is not there fails.
     MaybeFailure setDrive(const QString &root);
     void refresh();

@@ -23,6 +23,9 @@ QString defaultOpener()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#elif defined(Q_OS_WIN)
+    // Windows' own viewer of text, the file its one argument.
+    return QStandardPaths::findExecutable(QStringLiteral("notepad"));
 #else
     return {};
 #endif

@@ -111,9 +111,12 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
 {
     CurrentFolder folder;
     QDir(folder.path()).mkdir(QStringLiteral("sub.TRX"));
-    // A named pipe would block the open until a writer came.
+#ifdef Q_OS_UNIX
+    // A named pipe would block the open until a writer came. (Windows has
+    // none in a folder.)
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.TRX"))).constData(), 0600), 0);
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("pipe.QSM"))).constData(), 0600), 0);
+#endif
     const struct
     {
         QString path;
@@ -122,7 +125,9 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
         {folder.file(QStringLiteral("gone.TRX")), 53},
         {folder.file(QStringLiteral("nowhere/gone.TRX")), 76},
         {folder.file(QStringLiteral("sub.TRX")), 75},
+#ifdef Q_OS_UNIX
         {folder.file(QStringLiteral("pipe.TRX")), 75},
+#endif
     };
     for (const auto &c : cases) {
         const FileMeasure measure = measureCaptureFile(c.path);
@@ -130,8 +135,10 @@ TEST(CaptureMeasure, FailsForWhatIsNoReadableFile)
         EXPECT_EQ(measure.failure->number, c.number) << c.path.toStdString();
         EXPECT_FALSE(measure.loadable);
     }
+#ifdef Q_OS_UNIX
     EXPECT_EQ(readRecordingBlocks(folder.file(QStringLiteral("pipe.TRX")), 1).failure->number, 75);
     EXPECT_EQ(readSimulationSamples(folder.file(QStringLiteral("pipe.QSM"))).failure->number, 75);
+#endif
 }
 
 TEST(CaptureKind, IsTakenFromTheLastFourCharactersInAnyCase)
@@ -274,7 +281,9 @@ std::vector<TornCase> tornCases()
         {"D121224235959B.TRX", record.left(100), 0},
         {"S070707143006B.TRX", record + record, 2 * kRecordBytes},
         {"mine.TRX", record + record.left(4096), kRecordBytes + 4096},
+#ifndef Q_OS_WIN // where names ignore case, this is the upper-case one
         {"s070707143005b.trx", record.left(10), 10},
+#endif
     };
 }
 
@@ -376,6 +385,8 @@ TEST(RecordingFile, OpenFailsWhereNoFileCanBeMadeAndTheCheckSaysSoBeforehand)
 // off again, leaving every record from before.
 TEST(RecordingFile, AFullDiskKeepsTheWholeRecordsAndClosesTheFile)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     for (const int recordsBefore : {0, 2}) {
         SCOPED_TRACE(recordsBefore);
         CurrentFolder folder;

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "coresupport.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tracory;
 
@@ -125,7 +126,7 @@ TEST_P(CommandLineStarts, WithTheFolderAndThePortsGiven)
     EXPECT_EQ(line.start->workDir, QDir::cleanPath(expand(c.workDir, here())));
     PortDevices ports;
     for (auto port = c.ports.begin(); port != c.ports.end(); ++port)
-        ports.insert(port.key(), QDir::cleanPath(expand(port.value(), here())));
+        ports.insert(port.key(), QDir::cleanPath(QDir(here()).absoluteFilePath(expand(port.value(), here()))));
     EXPECT_EQ(line.start->ports, ports);
     EXPECT_EQ(line.start->ownFolder, c.ownFolder);
     // Never the home folder itself.
@@ -180,7 +181,10 @@ TEST_F(LaunchFolder, TheOwnFolderWithoutAHomeIsRefused)
 
 TEST_F(LaunchFolder, AFolderThatCannotBeEnteredIsRefused)
 {
-    if (::geteuid() == 0)
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a Windows folder's rights are its access list, which the permission bits do not set";
+#endif
+    if (runsAsRoot())
         GTEST_SKIP() << "root enters any folder";
     const QString locked = launch.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));
@@ -191,4 +195,43 @@ TEST_F(LaunchFolder, AFolderThatCannotBeEnteredIsRefused)
     EXPECT_EQ(line.exitCode, 2);
     EXPECT_TRUE(line.error.startsWith(QStringLiteral("tracory: the folder 'locked' (--workdir) cannot be opened")))
         << line.error.toStdString();
+}
+
+// On Windows a port's own name is the port, for every number: it reaches the
+// port by "\\.\COMn", the one name that works for COM10 and above too. A
+// name of no port, and every name elsewhere, is a file taken from the launch
+// folder. With no device named, port n is the platform's n-th port.
+TEST_F(LaunchFolder, APortsOwnNameIsThePortOnWindowsAndAFileElsewhere)
+{
+    const struct
+    {
+        const char *given;
+        const char *onWindows; // "@" is the launch folder
+        const char *elsewhere;
+    } cases[] = {
+        {"COM12", "\\\\.\\COM12", "@/COM12"},
+        {"com3", "\\\\.\\COM3", "@/com3"},
+        {"\\\\.\\COM12", "\\\\.\\COM12", "@/\\\\.\\COM12"},
+        {"COM0", "@/COM0", "@/COM0"},
+        {"COMPORT", "@/COMPORT", "@/COMPORT"},
+        {"sub/COM2", "@/sub/COM2", "@/sub/COM2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+#ifdef Q_OS_WIN
+        const QString expected = expand(QString::fromLatin1(c.onWindows), here());
+#else
+        const QString expected = expand(QString::fromLatin1(c.elsewhere), here());
+#endif
+        const CommandLine line = parse({QStringLiteral("--com2"), QString::fromLatin1(c.given)});
+        ASSERT_TRUE(line.start) << line.error.toStdString();
+        EXPECT_EQ(line.start->ports.value(2), expected);
+        EXPECT_EQ(namedDevicePath(QString::fromLatin1(c.given), here()), expected);
+    }
+#ifdef Q_OS_WIN
+    EXPECT_EQ(portDevicePath(12, here()), QStringLiteral("\\\\.\\COM12"));
+    EXPECT_EQ(portDevicePath(2, here()), QStringLiteral("\\\\.\\COM2"));
+#else
+    EXPECT_EQ(portDevicePath(12, here()), QStringLiteral("/dev/ttyS11"));
+#endif
 }

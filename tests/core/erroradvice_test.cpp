@@ -51,7 +51,14 @@ TEST(ErrorAdvice, ChosenByNumberThenByAProblemContext)
 TEST(ErrorAdvice, PlatformFailuresMapOntoTheTable)
 {
     const int cases[][2] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70}, {EROFS, 75}, {EISDIR, 75},
-                            {ENOSPC, 61}, {EDQUOT, 61}, {EIO, 57},   {ENXIO, 68}, {ENOMEDIUM, 68}, {EMFILE, 67}};
+                            {ENOSPC, 61}, {EIO, 57},     {ENXIO, 68},  {EMFILE, 67},
+#ifdef EDQUOT // quotas and removable media have no errno in every C library
+                            {EDQUOT, 61},
+#endif
+#ifdef ENOMEDIUM
+                            {ENOMEDIUM, 68},
+#endif
+    };
     for (const auto &c : cases) {
         const Failure f = failureFromErrno(c[0]);
         EXPECT_EQ(f.number, c[1]) << c[0];

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tracory;
 
@@ -138,7 +137,12 @@ TEST(ExportErrors, EachFailureSaysWhyAndLeavesNothing)
         {"a picture that cannot be drawn", "D070707143007B.TRX", "out.png", {}, 1, 0, false, 0, 0,
          ExportStatus::WriteFailed, "cannot draw the picture for %1/out.png"},
     };
-    const bool root = geteuid() == 0; // reads any file, so nothing is unreadable
+    // Root reads any file, and a Windows file has no mode that forbids reading it.
+#ifdef Q_OS_WIN
+    const bool root = true;
+#else
+    const bool root = runsAsRoot();
+#endif
     QStringList expected = kFixture;
     expected.sort();
     for (const Case &c : cases) {
@@ -159,6 +163,8 @@ TEST(ExportErrors, EachFailureSaysWhyAndLeavesNothing)
         ExportOutcome outcome;
         {
             std::optional<FileSizeLimit> fullDisk;
+            if (c.sizeLimit > 0 && fileSizeLimitSkip())
+                continue; // a full disk cannot be stood in for here
             if (c.sizeLimit > 0) {
                 fullDisk.emplace(std::uint64_t(c.sizeLimit));
                 ASSERT_TRUE(fullDisk->active());

@@ -26,6 +26,9 @@ QStringList sorted(QStringList names)
 // as the toolkit's own listing of files and of folders finds there.
 TEST(FolderNames, TheFilesAndFoldersAreThoseTheToolkitListsThere)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "symbolic links, named pipes and dot-hidden names are Unix entries (a Windows link is a .lnk file)";
+#else
     CurrentFolder folder;
     QDir here(folder.path());
     for (const char *name : {"S070707143005B.TRX", "notes.txt", ".hidden.TRX", "Ärger.TRX"})
@@ -48,6 +51,7 @@ TEST(FolderNames, TheFilesAndFoldersAreThoseTheToolkitListsThere)
     const FolderNames none = readFolderNames(here.filePath(QStringLiteral("not-there")));
     EXPECT_TRUE(none.files.isEmpty());
     EXPECT_TRUE(none.folders.isEmpty());
+#endif
 }
 
 // The order of the toolkit's listing sorted by name without regard to case,

@@ -78,7 +78,11 @@ TEST(HistoryAddRule, AFolderThatWouldBeTheHundredAndFirstIsNotAdded)
     const HistoryAdd add = applyHistoryAddRule(state, volumes, QStringLiteral("/new"));
     EXPECT_FALSE(add.added);
     EXPECT_TRUE(add.full);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(add.entry, QStringLiteral("/NEW")); // still shown in the combo, upper-cased where case is ignored
+#else
     EXPECT_EQ(add.entry, QStringLiteral("/new")); // still shown in the combo
+#endif
     EXPECT_EQ(entriesOf(state), hundred);
 
     // A folder already listed is simply found, full or not.
@@ -154,7 +158,14 @@ TEST(HistoryFile, OnePathPerLineEndedByCrLfAndReadBackAsWritten)
 {
     const QList<QString> entries = {QStringLiteral("/"), QStringLiteral("/data/Prüfung"), QStringLiteral("/x y")};
     const QByteArray bytes = historyFileBytes(entries);
-    EXPECT_EQ(bytes, QByteArray("/\r\n/data/Pr") + QFile::encodeName(QStringLiteral("ü")) + "fung\r\n/x y\r\n");
+    // The file holds paths as the platform writes them: "\\data" on Windows.
+#ifdef Q_OS_WIN
+    const QByteArray sep = "\\";
+#else
+    const QByteArray sep = "/";
+#endif
+    EXPECT_EQ(bytes, sep + "\r\n" + sep + "data" + sep + "Pr" + QFile::encodeName(QStringLiteral("ü")) + "fung\r\n" + sep
+                         + "x y\r\n");
     EXPECT_EQ(historyFileBytes({}), QByteArray());
     CurrentFolder folder;
     folder.write(kHistoryFileName, bytes);
@@ -165,6 +176,9 @@ TEST(HistoryFile, OnePathPerLineEndedByCrLfAndReadBackAsWritten)
 // text but names a folder that is gone today stays.
 TEST(HistoryFile, LinesThatAreNoTextAreDropped)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "file names there are in the ANSI code page, which gives every byte a character";
+#endif
     const QList<QByteArray> lines = {
         "/data/one",
         QByteArray("/data/\x00zero", 11),
@@ -181,4 +195,21 @@ TEST(HistoryFile, LinesThatAreNoTextAreDropped)
     EXPECT_EQ(historyFromLines(lines, AppState::kHistoryCapacity),
               (QList<QString>{QStringLiteral("/data/one"), QStringLiteral("/no/such/folder/today"),
                               QStringLiteral("/data/Prüfung")}));
+}
+
+// A folder as a line of the history file: the platform's separators, so that
+// the first run's line is "C:\\" on Windows, as people and programs read it there.
+TEST(HistoryFile, ALineWritesThePathAsThePlatformDoes)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(historyLine(QStringLiteral("C:/")), QByteArray("C:\\"));
+    EXPECT_EQ(historyLine(QStringLiteral("C:/DATA/RUN 1")), QByteArray("C:\\DATA\\RUN 1"));
+    EXPECT_EQ(historyFromLines({"C:\\DATA\\RUN 1", "C:/DATA"}, 10),
+              (QList<QString>{QStringLiteral("C:/DATA/RUN 1"), QStringLiteral("C:/DATA")}));
+#else
+    EXPECT_EQ(historyLine(QStringLiteral("/")), QByteArray("/"));
+    EXPECT_EQ(historyLine(QStringLiteral("/data/run 1")), QByteArray("/data/run 1"));
+    // A backslash is a character of a name here, not a separator.
+    EXPECT_EQ(historyFromLines({"C:\\DATA"}, 10), QList<QString>{QStringLiteral("C:\\DATA")});
+#endif
 }

@@ -1,12 +1,15 @@
 #include "core/files/ownfolder.h"
+#include "core/options/commandline.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "coresupport.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace tracory;
 
@@ -115,6 +118,21 @@ TEST(OwnFolderPlace, TheHomeIsWhatHomeNamesWhenItIsAnAbsolutePath)
     }
 }
 
+// The menu's start keeps the files where a user of the platform looks for
+// them: ~/Tracory, and Documents\Tracory on Windows.
+TEST(OwnFolderPlace, IsInTheUsersDocumentsOnWindowsAndTheHomeElsewhere)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(ownFolderParent(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_NE(ownFolderParent(), QDir::homePath());
+#else
+    EXPECT_EQ(ownFolderParent(), homeFolderOfEnvironment());
+#endif
+    EXPECT_EQ(parseCommandLine({QStringLiteral("tracory"), QStringLiteral("--own-folder")}, QDir::tempPath())
+                  .start->workDir,
+              ownFolderIn(ownFolderParent()));
+}
+
 TEST_P(OwnFolder, IsPreparedForTheStart)
 {
     const FolderCase &c = GetParam();
@@ -163,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Table, OwnFolder, ::testing::ValuesIn(kFolderCases),
 
 TEST(OwnFolderRefused, WhenTheHomeCannotBeWrittenTo)
 {
-    if (::geteuid() == 0)
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a Windows folder's rights are its access list, which the permission bits do not set";
+#endif
+    if (runsAsRoot())
         GTEST_SKIP() << "root writes anywhere";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -199,6 +220,10 @@ TEST(InstalledNotes, AreFoundBesideTheProgramThenInTheDataFolders)
     ASSERT_TRUE(write(beside, kInstalledNotes));
     const QString fromBeside = findInstalledNotes(bin, fromBin);
     EXPECT_EQ(none, QString());
+#ifndef Q_OS_WIN // the desktop's data folders are the XDG ones
     EXPECT_EQ(fromData, inData);
+#else
+    Q_UNUSED(fromData);
+#endif
     EXPECT_EQ(fromBeside, QDir::cleanPath(beside));
 }

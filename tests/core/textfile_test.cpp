@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace tracory;
 
 
@@ -94,6 +98,9 @@ TEST(TextLines, AnOverlongLineIsCutAndTheNextLinesStillRead)
 // must be refused before it is opened, by every way in.
 TEST(TextFiles, APipeInThePlaceOfAFileIsRefusedAtOnce)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "this system has no named pipes in a folder";
+#else
     CurrentFolder folder;
     const QString pipe = folder.file(QStringLiteral("pipe.txt"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -109,6 +116,7 @@ TEST(TextFiles, APipeInThePlaceOfAFileIsRefusedAtOnce)
         EXPECT_TRUE(failure->description.contains(QStringLiteral("pipe"))) << failure->description.toStdString();
     }
     EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe itself is left alone";
+#endif
 }
 
 TEST(TextFiles, FailuresCarryTheirNumbers)
@@ -150,6 +158,8 @@ TEST(TextFiles, ReplacingWritesEveryByte)
 // and no temporary file may be left behind.
 TEST(TextFiles, AFullDiskLeavesTheOldFileAsItWas)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     CurrentFolder folder;
     const QByteArray old = "the settings as they were\r\n";
     folder.write(QStringLiteral("settings.txt"), old);
@@ -166,3 +176,50 @@ TEST(TextFiles, AFullDiskLeavesTheOldFileAsItWas)
     EXPECT_EQ(folder.read(QStringLiteral("settings.txt")), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.txt")});
 }
+
+#ifdef Q_OS_WIN
+// Windows' own ways for a file to be out of reach, where a full disk, a FIFO
+// and a folder's permission bits have no form: a read-only file, a file that
+// another program holds open without sharing, and a drive letter that names
+// no drive. The old contents are kept in each case.
+TEST(TextFiles, WindowsFormsOfAFileOutOfReach)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("READONLY.TXT"), "kept\r\n");
+    ASSERT_TRUE(QFile::setPermissions(folder.file(QStringLiteral("READONLY.TXT")), QFileDevice::ReadOwner));
+    folder.write(QStringLiteral("LOCKED.TXT"), "kept\r\n");
+    const std::wstring locked = QDir::toNativeSeparators(folder.file(QStringLiteral("LOCKED.TXT"))).toStdWString();
+    // As another program holds it: open, and shared with nobody.
+    const HANDLE holder = ::CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    QString missingDrive;
+    for (char letter = 'Q'; letter <= 'Y' && missingDrive.isEmpty(); ++letter) {
+        if (!QDir(QStringLiteral("%1:/").arg(QLatin1Char(letter))).exists())
+            missingDrive = QStringLiteral("%1:/NOTES.TXT").arg(QLatin1Char(letter));
+    }
+    ASSERT_FALSE(missingDrive.isEmpty());
+
+    const struct
+    {
+        const char *what;
+        MaybeFailure failure;
+        int number;
+    } cases[] = {
+        {"a read-only file replaced", replaceFile(folder.file(QStringLiteral("READONLY.TXT")), "new\r\n"), 70},
+        {"a file held open, read", probeReadable(folder.file(QStringLiteral("LOCKED.TXT"))), 70},
+        {"a file held open, replaced", replaceFile(folder.file(QStringLiteral("LOCKED.TXT")), "new\r\n"), 70},
+        {"a missing drive, read", readTextLines(missingDrive, 10).failure, 68},
+        {"a missing drive, written", replaceFile(missingDrive, "new\r\n"), 68},
+    };
+    ::CloseHandle(holder);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.failure);
+        EXPECT_EQ(c.failure->number, c.number) << c.failure->description.toStdString();
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("READONLY.TXT")), "kept\r\n");
+    EXPECT_EQ(folder.read(QStringLiteral("LOCKED.TXT")), "kept\r\n");
+    QFile::setPermissions(folder.file(QStringLiteral("READONLY.TXT")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+#endif

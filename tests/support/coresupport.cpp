@@ -8,13 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace tracory {
 
 CurrentFolder::CurrentFolder() : m_previous(QDir::currentPath())
 {
-    QDir::setCurrent(m_dir.path());
+    QDir::setCurrent(path());
+}
+
+QString CurrentFolder::path() const
+{
+#ifdef Q_OS_WIN
+    return m_dir.path().toUpper();
+#else
+    return m_dir.path();
+#endif
 }
 
 CurrentFolder::~CurrentFolder()
@@ -40,6 +52,7 @@ bool CurrentFolder::exists(const QString &name) const
     return QFile::exists(m_dir.filePath(name));
 }
 
+#ifdef Q_OS_UNIX
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes)
 {
     rlimit limit{};
@@ -61,6 +74,31 @@ FileSizeLimit::~FileSizeLimit()
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::signal(SIGXFSZ, m_savedHandler);
+}
+#else
+// Windows has no limit on the size of a process's files: inactive, and the
+// tests that need it skip (fileSizeLimitSkip).
+FileSizeLimit::FileSizeLimit(std::uint64_t) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
+#endif
+
+bool runsAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+std::optional<std::string> fileSizeLimitSkip()
+{
+#ifdef Q_OS_UNIX
+    return std::nullopt;
+#else
+    return "this system has no file size limit to stand for a full disk";
+#endif
 }
 
 QString FakeVolumes::rootOf(const QString &path) const

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tracory {
@@ -24,8 +26,10 @@ public:
     CurrentFolder(const CurrentFolder &) = delete;
     CurrentFolder &operator=(const CurrentFolder &) = delete;
 
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    // Where names ignore case (Windows) the program keeps paths in upper
+    // case: the folder is named so here, which names the same folder.
+    QString path() const;
+    QString file(const QString &name) const { return path() + QLatin1Char('/') + name; }
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;
     bool exists(const QString &name) const;
@@ -51,6 +55,15 @@ private:
     std::uint64_t m_savedLimit = 0;
     void (*m_savedHandler)(int) = nullptr;
 };
+
+// The process runs as root, which reads and writes any file: the tests of
+// what permissions refuse skip then. Never so on Windows.
+bool runsAsRoot();
+
+// Why a FileSizeLimit cannot stand for a full disk here, or nothing when it
+// can; a test that needs one skips with the reason:
+//     if (const auto reason = fileSizeLimitSkip()) GTEST_SKIP() << *reason;
+std::optional<std::string> fileSizeLimitSkip();
 
 // Volumes that a test chooses; a path lies on the longest root it starts with.
 class FakeVolumes final : public Volumes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tracory.h"
+#include "core/model/appstate.h"
 #include "coresupport.h"
 #include "fixedclock.h"
 #include "recordingmessenger.h"
@@ -32,7 +33,7 @@ struct AppHarness
 {
     RecordingMessenger messenger;
     FixedClock clock{QDateTime(QDate(2007, 7, 7), QTime(14, 3, 59))};
-    FakeVolumes volumes{{QStringLiteral("/")}};
+    FakeVolumes volumes{{defaultDriveRoot()}}; // the one volume: "/", or "C:/" on Windows
     HalvoSerial *serial = nullptr; // null: the real serial ports
     HalvoSerial *toolBoxSerial = nullptr;
     UnloadableWindows unloadable;         // the program's windows, less those a test marks

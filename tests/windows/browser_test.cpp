@@ -57,11 +57,11 @@ QString textOf(const QWidget *control)
 }
 
 // The application after a later-run start-up, in a temporary working folder
-// that lies on the default drive "/"; the browser's viewer is a recorder.
+// that lies on the default drive ("/", or "C:/" on Windows); the browser's viewer is a recorder.
 class Browser : public ::testing::Test
 {
 protected:
-    void start(QStringList roots = {QStringLiteral("/")})
+    void start(QStringList roots = {defaultDriveRoot()})
     {
         folder.write(QStringLiteral("TracoryClear.txt"), kLaterRun);
         h.volumes = FakeVolumes(std::move(roots));
@@ -75,10 +75,24 @@ protected:
     MainControls &ui() { return h.app->main().controls(); }
     TracoryShowError &errors() { return h.app->showError(); }
 
+    // A path as the program keeps it: in upper case where names ignore case.
+    static QString kept(const QString &path)
+    {
+#ifdef Q_OS_WIN
+        return path.toUpper();
+#else
+        return path;
+#endif
+    }
+    // A line of the history file, as the platform writes paths.
+    static QByteArray historyLineOf(const QString &path)
+    {
+        return QFile::encodeName(QDir::toNativeSeparators(path)) + "\r\n";
+    }
     QString makeFolder(const QString &relative)
     {
         QDir(folder.path()).mkpath(relative);
-        return QDir::cleanPath(folder.file(relative));
+        return kept(QDir::cleanPath(folder.file(relative)));
     }
     // Opens the browser on a folder, as the user would walk there.
     void openAt(const QString &path)
@@ -149,7 +163,7 @@ TEST_F(Browser, HoldsEveryControlUnderItsNameWithItsTextPlaceAndTip)
         {"Text2", {1440, 480, 3135, 285}, {}, notesHint},
         {"RefreshA", {4800, 460, 975, 300}, "Refresh", notesHint},
         {"Defaultharddrive", {120, 840, 1215, 255}, "Hard Drive = C", notesHint},
-        {"Drive1", {1440, 840, 975, 315}, "/", {}},
+        {"Drive1", {1440, 840, 975, 315}, QDir::toNativeSeparators(defaultDriveRoot()), {}},
         {"Notes", {2520, 840, 735, 255}, "NOTES", "Detailed notes about this screen"},
         {"File1", {3360, 840, 2415, 4770}, {}, {}},
         {"Dir1", {120, 1200, 2535, 2565}, {}, {}},
@@ -193,7 +207,7 @@ TEST_F(Browser, OpensBesideTheMainWindowAndASecondOpeningReadsNothingAgain)
     openAt(folder.path());
     EXPECT_TRUE(dir().isVisible());
     EXPECT_FALSE(dir().isModal());
-    EXPECT_EQ(dir().Defaultharddrive->text(), QStringLiteral("Hard Drive = /"));
+    EXPECT_EQ(dir().Defaultharddrive->text(), QStringLiteral("Hard Drive = ") + defaultDriveRoot().left(2)); // "/" or "C:"
     EXPECT_EQ(dir().Label20->text(), QStringLiteral("TRX"));
     EXPECT_EQ(dir().surface().property("backColour").toInt(), int(0x80000004u)); // the menu colour
     EXPECT_EQ(dir().Combo1->currentText(), folder.path());
@@ -333,8 +347,10 @@ TEST_F(Browser, AClickShowsTheFileDetails)
     } cases[] = {
         {"S070707143005B.TRX", 4098, "File bytes = 4096", "Source = Tracory ", 0},
         {"SIM.QSM", 2068, "File bytes = 2066", "Source = Tracory Simulation", 0},
+#ifndef Q_OS_WIN // where names ignore case, this is SIM.QSM
         // The click details take the case of the name as listed.
         {"sim.qsm", 2068, "File bytes = 2066", "Source = Tracory ", 0},
+#endif
         {"EDGE.TRX", 2002, "File bytes = 2000", "Source = Tracory ", 0},
         {"SHORT.TRX", 2001, "NOT ENOUGH BYTES IN FILE! = 1999", {}, 1},
         {"TINY.TRX", 3, "NOT ENOUGH BYTES IN FILE! = 0", {}, 1},
@@ -430,15 +446,15 @@ TEST(BrowserNotes, TheShippedNotesAreCrLfTextThatNamesEveryControl)
 TEST_F(Browser, AnUnreadableDriveReturnsToTheDefaultDriveAndItsLastFolder)
 {
     const QString missing = QStringLiteral("/no-such-volume-tracory");
-    start({QStringLiteral("/"), missing});
+    start({defaultDriveRoot(), missing});
     const QString data = makeFolder(QStringLiteral("data"));
     openAt(data);
     ASSERT_EQ(dir().Combo1->currentText(), data);
 
-    dir().Drive1->setCurrentIndex(dir().Drive1->findText(missing));
+    dir().Drive1->setCurrentIndex(dir().Drive1->findData(missing));
     expectReported(71, QStringLiteral("Problem Trying to Change Drive"),
                    QStringLiteral("Drive not ready or your disk is corrupted"));
-    EXPECT_EQ(dir().Drive1->drive(), QStringLiteral("/"));
+    EXPECT_EQ(dir().Drive1->drive(), defaultDriveRoot());
     EXPECT_EQ(dir().Dir1->path(), data);
     EXPECT_EQ(dir().File1->folder(), data);
     EXPECT_EQ(h.messenger.beeps(), 1); // one report
@@ -446,15 +462,15 @@ TEST_F(Browser, AnUnreadableDriveReturnsToTheDefaultDriveAndItsLastFolder)
 
 TEST_F(Browser, AnotherVolumeIsBrowsedButNeitherRememberedNorShownInTheHistory)
 {
-    const QString volume = QDir::cleanPath(folder.file(QStringLiteral("usb")));
-    start({QStringLiteral("/"), volume});
+    const QString volume = kept(QDir::cleanPath(folder.file(QStringLiteral("usb"))));
+    start({defaultDriveRoot(), volume});
     makeFolder(QStringLiteral("usb/inner"));
     folder.write(QStringLiteral("usb/ON-USB.TRX"), bytesOfLength(4098));
     const QString data = makeFolder(QStringLiteral("data"));
     openAt(data);
     const int count = state().HistoryCount;
 
-    dir().Drive1->setCurrentIndex(dir().Drive1->findText(volume));
+    dir().Drive1->setCurrentIndex(dir().Drive1->findData(volume));
     EXPECT_EQ(dir().Dir1->path(), volume);
     EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("ON-USB.TRX")});
     ASSERT_FALSE(dir().Dir1->setPath(volume + QStringLiteral("/inner")));
@@ -462,7 +478,7 @@ TEST_F(Browser, AnotherVolumeIsBrowsedButNeitherRememberedNorShownInTheHistory)
     EXPECT_EQ(state().BrowsePath, data);
     EXPECT_EQ(dir().Combo1->currentText(), data);
 
-    ASSERT_FALSE(dir().Drive1->setDrive(QStringLiteral("/")));
+    ASSERT_FALSE(dir().Drive1->setDrive(defaultDriveRoot()));
     EXPECT_EQ(dir().Dir1->path(), data);
     EXPECT_TRUE(h.messenger.events().empty());
 }
@@ -480,8 +496,9 @@ TEST_F(Browser, FoldersWalkedInTheListAreFollowedByTheFilesAndRemembered)
     const QPoint at = dir().Dir1->visualItemRect(items[0]).center();
     QTest::mouseClick(dir().Dir1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(dir().Dir1->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(dir().Dir1->path(), data);
-    EXPECT_EQ(dir().File1->folder(), data);
+    // The lists show the folder as its name is written; the history keeps it in its own form.
+    EXPECT_EQ(kept(dir().Dir1->path()), data);
+    EXPECT_EQ(kept(dir().File1->folder()), data);
     EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("IN-DATA.TRX")});
     EXPECT_EQ(state().HistoryCount, count + 1);
     EXPECT_EQ(state().History[state().HistoryCount], data);
@@ -534,10 +551,18 @@ TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
     dir().Quit->click();
     EXPECT_FALSE(dir().isVisible());
     EXPECT_EQ(redraws.count(), 1);
-    const QByteArray expected = "/\r\n/aa\r\n" + QFile::encodeName(a) + "\r\n" + QFile::encodeName(b) + "\r\n/zz\r\n";
+    // In the order of their names: the temporary folder lies under "/tmp", or on "C:".
+#ifdef Q_OS_WIN
+    const QStringList sorted{"/", "/aa", "/zz", a, b};
+#else
+    const QStringList sorted{"/", "/aa", a, b, "/zz"};
+#endif
+    QByteArray expected;
+    for (const QString &entry : sorted)
+        expected += historyLineOf(entry);
     EXPECT_EQ(folder.read(kHistoryFileName), expected);
     EXPECT_EQ(state().HistoryCount, splitLines(folder.read(kHistoryFileName)).size());
-    EXPECT_EQ(dir().Combo1->items(), (QStringList{"/", "/aa", a, b, "/zz"}));
+    EXPECT_EQ(dir().Combo1->items(), sorted);
     // The folder shown, as the add rule left it, survives the list's rebuilding.
     EXPECT_EQ(dir().Combo1->currentText(), b);
     EXPECT_FALSE(ui().RefreshIt->isHidden());
@@ -579,7 +604,7 @@ TEST_F(Browser, ADoubleClickLoadsTheRecordingAndCloses)
     EXPECT_EQ(redraws.count(), 1);
     EXPECT_FALSE(ui().Picture1->drawnLines().empty()); // the loaded buffers on the screen
     EXPECT_FALSE(ui().RefreshIt->isHidden());
-    EXPECT_EQ(folder.read(kHistoryFileName), QFile::encodeName(folder.path()) + "\r\n");
+    EXPECT_EQ(folder.read(kHistoryFileName), historyLineOf(folder.path()));
     EXPECT_EQ(dir().loadedFile().SlotBytes[0], 4096);
     EXPECT_TRUE(h.messenger.events().empty());
 

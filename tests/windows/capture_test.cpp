@@ -283,6 +283,8 @@ TEST_F(ScriptedCapture, APortThatCannotBeOpenedIsNamedAndTheWindowStaysStopped)
 // A full disk, played by a file size limit that lets two records through.
 TEST_F(ScriptedCapture, AFullDiskKeepsTheWholeRecordsAndStops)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     capture().SaveMode_Click();
     capture().Start();
     h.messenger.clear();

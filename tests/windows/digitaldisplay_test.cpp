@@ -236,6 +236,8 @@ TEST_F(DigitalDisplayWindow, UntickingTheTriggerChannelKeepsSyncChan)
 
 TEST_F(DigitalDisplayWindow, SettingsFailureIsReported)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     clickOnAFullDisk(ui().Chan[0]);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], failureOf(FailureNumber::kDiskFull));
@@ -246,6 +248,8 @@ TEST_F(DigitalDisplayWindow, SettingsFailureIsReported)
 // Each settings write fails here, so each is counted by its report.
 TEST_F(DigitalDisplayWindow, OneChanHandlerPerWindow)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     std::vector<Failure> newerReported;
     auto newer = makeDisplay(newerReported);
     clickOnAFullDisk(ui().Chan[1]);

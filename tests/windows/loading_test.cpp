@@ -151,7 +151,11 @@ TEST_F(Loading, ADoubleClickedFileIsCheckedNamedAndReadIntoTheBuffers)
         EXPECT_EQ(ui().LoadedFile->text(), c.loadedFile);
         EXPECT_EQ(h.app->model().LoadedFile(), c.loadedFile == unchanged ? QString() : c.loadedFile);
         EXPECT_EQ(dir().loadedFile().SlotName[0], name);
+#ifdef Q_OS_WIN // where case is ignored, paths are kept in upper case
+        EXPECT_EQ(dir().loadedFile().SlotPath[0], folder.file(name).toUpper());
+#else
         EXPECT_EQ(dir().loadedFile().SlotPath[0], folder.file(name));
+#endif
         EXPECT_EQ(dir().loadedFile().SlotBytes[0], c.bytes.size() - 2);
         for (std::size_t i = 0; i < state().ChanData.size(); ++i) {
             const QByteArray expected = !c.loaded ? marker : i < c.buffers.size() ? c.buffers[i] : QByteArray();

@@ -62,6 +62,14 @@ void expectEndedNaming(AppHarness &h, Tracory::LoadOutcome outcome, const QStrin
     EXPECT_EQ(h.messenger.events().end()[-2].kind, RecordingMessenger::Event::Kind::Beep);
 }
 
+// The first run's history line: the default drive's root as the platform
+// writes paths (Wine's system drive is C: as Windows' is).
+#ifdef Q_OS_WIN
+const QByteArray kFirstHistoryLine = "C:\\\r\n";
+#else
+const QByteArray kFirstHistoryLine = "/\r\n";
+#endif
+
 } // namespace
 
 TEST(Startup, FirstRunInAnEmptyFolder)
@@ -76,7 +84,7 @@ TEST(Startup, FirstRunInAnEmptyFolder)
 
     EXPECT_EQ(folder.read(kClearFileName), "Tracory first loaded 07-07-2007 14:03:59\r\n");
     EXPECT_EQ(folder.read(kSettingsFileName), defaultSettingsFile());
-    EXPECT_EQ(folder.read(kHistoryFileName), "/\r\n");
+    EXPECT_EQ(folder.read(kHistoryFileName), kFirstHistoryLine);
     EXPECT_EQ(h.app->state().HistoryCount, 0);
     EXPECT_EQ(h.app->dir()->Combo1->count(), 0);
 
@@ -94,7 +102,7 @@ TEST(Startup, FirstRunInAnEmptyFolder)
     ASSERT_EQ(second.load(), Tracory::LoadOutcome::Running);
     EXPECT_TRUE(second.messenger.events().empty());
     EXPECT_EQ(second.app->state().HistoryCount, 1);
-    EXPECT_EQ(second.app->state().History[1], QStringLiteral("/"));
+    EXPECT_EQ(second.app->state().History[1], defaultDriveRoot());
     EXPECT_EQ(folder.read(kClearFileName), "Tracory first loaded 07-07-2007 14:03:59\r\n");
 }
 
@@ -121,7 +129,7 @@ TEST(Startup, StateAndFurnitureAfterStartup)
     EXPECT_EQ(s.PicRate, 20);
     EXPECT_EQ(s.Baudrate, 9600);
     EXPECT_EQ(s.ComPort, 2);
-    EXPECT_EQ(s.DefaultDrive, QStringLiteral("/"));
+    EXPECT_EQ(s.DefaultDrive, defaultDriveRoot());
     EXPECT_EQ(s.PrevFileSlot, -1);
     EXPECT_EQ(s.ScreenColour, 16777215);
     EXPECT_EQ(s.PCOffset, (std::array<int, 2>{0, 0}));
@@ -426,17 +434,22 @@ TEST(Startup, HistoryDropsEmptyLinesAndAdjacentRepeats)
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     const AppState &s = h.app->state();
+    // As the program keeps the lines: "C:/DATA" on Windows, where "\\" separates.
+    const QString data = QDir::fromNativeSeparators(QStringLiteral("C:\\DATA"));
+    const QString work = QDir::fromNativeSeparators(QStringLiteral("C:\\WORK"));
     EXPECT_EQ(s.HistoryCount, 3);
     EXPECT_EQ(s.History[0], QString());
-    EXPECT_EQ(s.History[1], QStringLiteral("C:\\DATA"));
-    EXPECT_EQ(s.History[2], QStringLiteral("C:\\WORK"));
-    EXPECT_EQ(s.History[3], QStringLiteral("C:\\DATA"));
-    EXPECT_EQ(h.app->dir()->Combo1->items(),
-              (QStringList{QStringLiteral("C:\\DATA"), QStringLiteral("C:\\DATA"), QStringLiteral("C:\\WORK")}));
+    EXPECT_EQ(s.History[1], data);
+    EXPECT_EQ(s.History[2], work);
+    EXPECT_EQ(s.History[3], data);
+    EXPECT_EQ(h.app->dir()->Combo1->items(), (QStringList{data, data, work}));
 }
 
 TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "file names there are in the ANSI code page, which gives every byte a character";
+#endif
     CurrentFolder folder;
     writeLaterRunFiles(folder);
     folder.write(kHistoryFileName, QByteArray("/data\r\n\x89PNG\x1a\x00\x00\r\n\xff\xd8\xff\xe0\r\n/gone/today\r\n", 35));
@@ -492,7 +505,7 @@ TEST(Startup, TheBrowserOpensOnTheDefaultDriveAndTheFirstRunFolder)
     CurrentFolder folder;
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-    EXPECT_EQ(h.app->dir()->Dir1->path(), QStringLiteral("/"));
+    EXPECT_EQ(h.app->dir()->Dir1->path(), defaultDriveRoot());
 }
 
 // Phase one: a failure before the settings are read ends the program.
@@ -540,7 +553,9 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              QDir(f.path()).mkdir(kHistoryFileName);
          },
          QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted")},
-        // Named pipes would block start-up for ever at the open.
+#ifdef Q_OS_UNIX
+        // Named pipes would block start-up for ever at the open. (Windows
+        // has none in a folder.)
         {"a pipe in the place of the settings file",
          [](CurrentFolder &f, AppHarness &) {
              writeLaterRunFiles(f);
@@ -555,6 +570,7 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              ASSERT_EQ(mkfifo(QFile::encodeName(f.file(kHistoryFileName)).constData(), 0600), 0);
          },
          QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted")},
+#endif
         {"a history file that cannot be created on the first run",
          [](CurrentFolder &f, AppHarness &) { QDir(f.path()).mkdir(kHistoryFileName); },
          QStringLiteral("Cannot create TracoryHistory.txt file")},
@@ -563,13 +579,13 @@ TEST(StartupFailures, AStepThatFailsTwiceEndsTheProgramNamingIt)
              writeLaterRunFiles(f);
              h.volumes = FakeVolumes({QStringLiteral("/elsewhere")});
          },
-         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  /")},
+         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + defaultDriveRoot()},
         {"a browser that cannot be loaded",
          [](CurrentFolder &f, AppHarness &h) {
              writeLaterRunFiles(f);
              h.unloadable.dir = true;
          },
-         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  /")},
+         QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + defaultDriveRoot()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

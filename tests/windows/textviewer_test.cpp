@@ -52,6 +52,9 @@ TEST(TextFileViewer, WithoutAnOpenerTheTextShowsInAWindowOfOurOwn)
 // takes over only when the opener found nothing to show the file with.
 TEST(TextFileViewer, TheOpenerGetsThePathAndAFailedOpenerFallsBack)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the stand-in opener is a shell script; Windows opens the notes with Notepad";
+#endif
     for (const int exitStatus : {0, 3}) {
         SCOPED_TRACE(exitStatus);
         CurrentFolder folder;

@@ -5,6 +5,10 @@
 #include <atomic>
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tracory {
 
 namespace {
@@ -16,6 +20,27 @@ extern "C" void onInterruption(int)
 {
     g_count.fetch_add(1);
 }
+
+#ifdef Q_OS_WIN
+// A console has no signals: Ctrl+C, Ctrl+Break and the closing of the console
+// window come to a handler, on a thread of their own.
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        g_count.fetch_add(1);
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+        // The process ends when this returns: the run gets a few seconds to
+        // close its recording first, and ends the process itself sooner.
+        g_count.fetch_add(1);
+        ::Sleep(4000);
+        return TRUE;
+    default: return FALSE;
+    }
+}
+#endif
 
 } // namespace
 
@@ -31,6 +56,8 @@ void catchInterruptions()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+#elif defined(Q_OS_WIN)
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 #else
     std::signal(SIGINT, onInterruption);
     std::signal(SIGTERM, onInterruption);

@@ -2,7 +2,8 @@
 
 namespace tracory {
 
-// Ctrl+C (SIGINT) and SIGTERM only count, and the run looks at the count
+// Ctrl+C (SIGINT) and SIGTERM (on Windows: the console's Ctrl+C, Ctrl+Break
+// and the closing of its window) only count, and the run looks at the count
 // between captures and while it waits on the line: the first asks for the
 // capture in hand to be finished and recorded whole, the second for the run
 // to end at once, before the next block, dropping the capture in hand. No

@@ -7,6 +7,7 @@
 #include "terminalprogress.h"
 #include "testhook.h"
 #include "windowpicture.h"
+#include "ui/platformlook.h"
 
 #include "core/export/systempath.h"
 
@@ -45,7 +46,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool p
         return std::make_unique<QCoreApplication>(argc, argv);
     // The window's own picture, the same on any desktop and without one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    usePlatformLook();
+    return application;
 }
 
 // Text for standard output, checked: a full disk or a closed pipe there is

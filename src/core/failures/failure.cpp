@@ -50,12 +50,17 @@ Failure failureFromErrno(int errnoValue)
     case EEXIST:
     case EBUSY: return failureOf(kPathFileAccess);
     case ENOSPC:
+#ifdef EDQUOT // not in every C library's errno (mingw's has no quotas)
     case EDQUOT:
+#endif
     case EFBIG: return failureOf(kDiskFull);
     case EIO: return failureOf(kDeviceIo);
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: return failureOf(kDeviceUnavailable);
+#ifdef ENOMEDIUM // Linux's word for a drive with no disk in it
+    case ENOMEDIUM:
+#endif
+        return failureOf(kDeviceUnavailable);
     case EAGAIN: return failureOf(kDiskNotReady);
     case EMFILE:
     case ENFILE: return failureOf(kTooManyFiles);

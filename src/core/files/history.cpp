@@ -4,6 +4,7 @@
 #include "core/files/textfile.h"
 #include "core/files/volumes.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ QString pathKey(const QString &path, Qt::CaseSensitivity pathCase)
     return pathCase == Qt::CaseInsensitive ? path.toUpper() : path;
 }
 
+QByteArray historyLine(const QString &folder)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(folder));
+}
+
 QList<QString> historyFromLines(const QList<QByteArray> &lines, int capacity)
 {
     QList<QString> entries;
@@ -49,8 +55,11 @@ QList<QString> historyFromLines(const QList<QByteArray> &lines, int capacity)
         // Paths are stored in the file system's own 8-bit encoding.
         // Garbage (binary bytes in the file) is dropped like an empty line, so
         // that it is neither offered as a folder nor written back.
-        const QString path = QFile::decodeName(line);
-        if (path.isEmpty() || path == last || !isFolderText(line, path))
+        const QString text = QFile::decodeName(line);
+        if (!isFolderText(line, text))
+            continue;
+        const QString path = QDir::fromNativeSeparators(text);
+        if (path.isEmpty() || path == last)
             continue;
         entries.append(path);
         last = path;
@@ -108,7 +117,7 @@ QByteArray historyFileBytes(const QList<QString> &entries)
 {
     QByteArray bytes;
     for (const QString &entry : entries)
-        bytes += QFile::encodeName(entry) + kLineEnd;
+        bytes += historyLine(entry) + kLineEnd;
     return bytes;
 }
 

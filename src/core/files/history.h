@@ -24,6 +24,11 @@ inline constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
 // A path in the form the browser keeps it: upper case where case is ignored.
 QString pathKey(const QString &path, Qt::CaseSensitivity pathCase = kPathCase);
 
+// A folder as a line of the history file: in the file system's own encoding
+// and with the platform's separators ("C:\DATA" on Windows), as the user and
+// other programs read paths there. historyFromLines reads it back.
+QByteArray historyLine(const QString &folder);
+
 // The folder history as start-up takes it from the history file: a line is
 // taken when it is not empty and differs from the entry taken last (only
 // adjacent repeats are dropped), up to the list's capacity; lines beyond the

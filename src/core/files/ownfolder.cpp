@@ -33,6 +33,16 @@ QString homeFolderOfEnvironment()
     return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) : QString();
 }
 
+QString ownFolderParent()
+{
+#ifdef Q_OS_WIN
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        return documents;
+#endif
+    return homeFolderOfEnvironment();
+}
+
 OwnFolderPreparation prepareOwnFolder(const QString &folder, const QString &notesSource)
 {
     OwnFolderPreparation preparation;

@@ -19,6 +19,12 @@ QString ownFolderIn(const QString &home);
 // folder for a home it cannot find, and the own folder would be made there.
 QString homeFolderOfEnvironment();
 
+// The user's folder that the own folder is made in: on Windows the user's
+// Documents, where a Windows user looks for their files (the home folder
+// there holds the system's own folders); elsewhere the home folder as the
+// environment names it. Empty when none is known.
+QString ownFolderParent();
+
 // What making the own folder came to.
 struct OwnFolderPreparation
 {

@@ -16,6 +16,14 @@ namespace tracory {
 Failure fileFailure(int savedErrno, const QString &path)
 {
     const QFileInfo info(path);
+#ifdef Q_OS_WIN
+    // Windows' calls set no errno: the file system tells. A drive letter that
+    // names no drive (a card reader with no card, a network drive gone) is
+    // the device that is not there, as Windows programs report it.
+    const QString absolute = info.absoluteFilePath();
+    if (absolute.size() >= 3 && absolute.at(1) == QLatin1Char(':') && !QDir(absolute.left(3)).exists())
+        return failureOf(FailureNumber::kDeviceUnavailable);
+#endif
     // The system says "no such file" for a missing folder on the way too.
     if (savedErrno == ENOENT && !info.absoluteDir().exists())
         return failureOf(FailureNumber::kPathNotFound);

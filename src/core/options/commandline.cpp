@@ -34,6 +34,13 @@ const QString kOwnFolder = QStringLiteral("own-folder");
 const QString kCom1 = QStringLiteral("com1");
 const QString kCom2 = QStringLiteral("com2");
 
+// Where --own-folder keeps the files, as the help names it.
+#ifdef Q_OS_WIN
+#define TRACORY_OWN_FOLDER_PLACE "in the user's documents (Documents\\Tracory)"
+#else
+#define TRACORY_OWN_FOLDER_PLACE "in the home folder (~/Tracory)"
+#endif
+
 void addOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
@@ -47,8 +54,8 @@ void addOptions(QCommandLineParser &parser)
                                      "COM1 and COM2 links). Default: the current folder."),
                       QStringLiteral("DIR")});
     parser.addOption({kOwnFolder,
-                      QStringLiteral("Keeps the files in Tracory's own folder in the home folder (~/Tracory), "
-                                     "made at the first start with the browser's notes copied in. "
+                      QStringLiteral("Keeps the files in Tracory's own folder " TRACORY_OWN_FOLDER_PLACE
+                                     ", made at the first start with the browser's notes copied in. "
                                      "The desktop's menu starts Tracory so.")});
     parser.addOption({kCom1, QStringLiteral("The device for Com1, before a COM1 link in the folder."),
                       QStringLiteral("DEVICE")});
@@ -112,12 +119,7 @@ std::optional<QString> workDirProblem(const QString &given, const QFileInfo &fol
 
 QString devicePath(const QString &device, const QString &launchFolder)
 {
-#ifdef Q_OS_WIN
-    // "COM3" there is the port's own name, not a file in the folder.
-    if (!device.contains(QLatin1Char('/')) && !device.contains(QLatin1Char('\\')))
-        return device;
-#endif
-    return QDir::cleanPath(QDir(launchFolder).absoluteFilePath(device));
+    return namedDevicePath(device, launchFolder);
 }
 
 } // namespace

@@ -37,10 +37,11 @@ constexpr int kCommandLineExitCode = 2;
 // Reads the arguments (the program's name first) as given to main, before
 // any application object exists. Relative paths are taken from launchFolder,
 // the folder the program was started in; --own-folder names a folder in
-// homeFolder, and is refused when that is empty (no home is known). Qt's own options (-platform NAME, -style NAME, ...) are passed
-// over: the application object takes them later.
+// homeFolder (by default the user's, as ownFolderParent says), and is refused
+// when that is empty (no home is known). Qt's own options (-platform NAME,
+// -style NAME, ...) are passed over: the application object takes them later.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &launchFolder,
-                             const QString &homeFolder = homeFolderOfEnvironment());
+                             const QString &homeFolder = ownFolderParent());
 
 // "Tracory 0.1": the program's name and the version it was built as.
 QString versionText();

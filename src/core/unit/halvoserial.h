@@ -81,8 +81,16 @@ using PortDevices = QMap<int, QString>;
 
 // The device behind port n: the device named for it, else a file or link
 // named COMn in the given folder (by its absolute path), else the platform's
-// n-th serial port.
+// n-th serial port. On Windows, where no file can be named COMn, it is the
+// named device, else the port COMn itself ("\\.\COMn", which reaches COM10
+// and above too).
 QString portDevicePath(int portNumber, const QString &folder, const PortDevices &named = {});
+
+// A device the user named (--com2 DEVICE, --port DEVICE) as the serial port
+// is given it: a path, taken from baseFolder when relative, since a bare name
+// would be looked for under /dev. On Windows a port's own name ("COM12",
+// "com3", "\\.\COM12") is that port ("\\.\COM12"), never a file.
+QString namedDevicePath(const QString &device, const QString &baseFolder);
 
 // "Com2", as the user knows the port.
 QString portName(int portNumber);
