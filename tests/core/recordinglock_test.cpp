@@ -205,6 +205,8 @@ TEST(RecordingLock, AHeldRecordingsTornTailIsNotCut)
 // reached the file meanwhile (from a writer that takes no lock) stays.
 TEST(RecordingLock, AFailedWriteCutsBackItsOwnRecordAlone)
 {
+    if (const auto reason = fileSizeLimitSkip())
+        GTEST_SKIP() << *reason;
     CurrentFolder folder;
     const QString name = QStringLiteral("S070707143005B.TRX");
     folder.write(name, record('a') + record('b'));

@@ -129,16 +129,19 @@ protected:
     QLineEdit *plain = new QLineEdit(text);
 };
 
-// The first and last columns of each run of dark pixels along the picture,
-// runs no more than gap blank columns apart joined.
+// The first and last columns of each run of dark pixels along the picture
+// inside the box's frame, runs no more than gap blank columns apart joined.
+// Grey counts as ink, so that a thin stroke that antialiasing lightens (as
+// some platforms' fonts draw it) is not lost.
 std::vector<std::pair<int, int>> inkRuns(const QImage &image, int gap)
 {
+    constexpr int kFrame = 3;
     std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = kFrame; x < image.width() - kFrame; ++x) {
         bool ink = false;
-        for (int y = 0; y < image.height() && !ink; ++y) {
+        for (int y = kFrame; y < image.height() - kFrame && !ink; ++y) {
             const QRgb p = image.pixel(x, y);
-            ink = qRed(p) + qGreen(p) + qBlue(p) < 200;
+            ink = qRed(p) + qGreen(p) + qBlue(p) < 600;
         }
         if (!ink)
             continue;

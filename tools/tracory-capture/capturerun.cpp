@@ -19,6 +19,10 @@
 #include <cstdio>
 #ifdef Q_OS_WIN
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -57,6 +61,24 @@ QString fileBehind(const QString &output)
 {
     const QFileInfo info(output);
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : output;
+}
+
+// Puts the file at from in the place of the one at to, in one step; false
+// with errno set when it cannot.
+bool replaceByRename(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    // rename() there never replaces a file.
+    const QString nativeFrom = QDir::toNativeSeparators(from);
+    const QString nativeTo = QDir::toNativeSeparators(to);
+    if (::MoveFileExW(reinterpret_cast<const wchar_t *>(nativeFrom.utf16()),
+                      reinterpret_cast<const wchar_t *>(nativeTo.utf16()), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = ::GetLastError() == ERROR_ACCESS_DENIED || ::GetLastError() == ERROR_SHARING_VIOLATION ? EACCES : EIO;
+    return false;
+#else
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
 }
 
 QString records(qint64 count)
@@ -302,7 +324,7 @@ int CaptureRun::putInPlace()
     if (m_replaceTarget.isEmpty())
         return kExitDone;
     errno = 0;
-    if (::rename(QFile::encodeName(m_recordingPath).constData(), QFile::encodeName(m_replaceTarget).constData()) != 0) {
+    if (!replaceByRename(m_recordingPath, m_replaceTarget)) {
         const Failure failure = fileFailure(errno, m_replaceTarget);
         m_scratch->keep();
         m_resultPath = m_recordingPath;

@@ -1,6 +1,15 @@
 #include "stopsignals.h"
 
+#include <QtGlobal>
+
 #include <csignal>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace tracory {
 
@@ -14,10 +23,29 @@ extern "C" void onStopSignal(int)
     g_stop.store(true);
 }
 
+#ifdef Q_OS_WIN
+// A console has no signals: Ctrl+C, Ctrl+Break and the closing of its window
+// come to a handler, on a thread of its own. The first one asks the export to
+// stop; the next one is the system's own.
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    if (g_stop.exchange(true))
+        return FALSE;
+    if (event == CTRL_CLOSE_EVENT)
+        ::Sleep(4000); // the process ends when this returns: time to remove the temporaries
+    return TRUE;
+}
+#endif
+
 } // namespace
 
 void catchStopSignals()
 {
+#ifdef Q_OS_WIN
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#else
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -26,6 +54,7 @@ void catchStopSignals()
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 const std::atomic<bool> &stopRequested()

@@ -1,10 +1,12 @@
 #include "testhook.h"
 
 #include <cerrno>
+#ifndef Q_OS_WIN
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char **environ;
+#endif
 
 namespace tracory {
 
@@ -33,6 +35,9 @@ void TestHook::run()
     if (!active() || m_ran)
         return;
     m_ran = true;
+#ifdef Q_OS_WIN
+    // The tests that plant files between the steps run on Debian.
+#else
     char shell[] = "/bin/sh";
     char flag[] = "-c";
     char *arguments[] = {shell, flag, m_command.data(), nullptr};
@@ -43,6 +48,7 @@ void TestHook::run()
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+#endif
 }
 
 void ToolProgress::progressed(qint64 done, qint64 total)

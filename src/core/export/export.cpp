@@ -14,6 +14,10 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <vector>
 
 namespace tracory {
@@ -48,9 +52,17 @@ std::unique_ptr<SampleWriter> streamWriter(ExportFormat format)
     return nullptr;
 }
 
-bool sameFile(const struct stat &a, const struct stat &b)
+bool sameFile(const OutputTarget &output, const QString &input, const struct stat &inputInfo)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+#ifdef Q_OS_WIN
+    // Windows' stat gives no file numbers: the names the system resolves them to tell.
+    Q_UNUSED(inputInfo);
+    const QString outputName = QFileInfo(output.path).canonicalFilePath();
+    return !outputName.isEmpty() && outputName.compare(QFileInfo(input).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#else
+    Q_UNUSED(input);
+    return output.info.st_dev == inputInfo.st_dev && output.info.st_ino == inputInfo.st_ino;
+#endif
 }
 
 bool isStandardOutput(const QString &output)
@@ -260,7 +272,7 @@ bool ExportJob::checkOutput(const QString &path)
     const OutputTarget target = resolveOutput(path);
     if (target.error != 0)
         return failWriting(path, systemFailure(target.error, path));
-    if (target.exists && sameFile(target.info, m_inputInfo))
+    if (target.exists && sameFile(target, m_request.input, m_inputInfo))
         return fail(ExportStatus::OutputRefused, QStringLiteral("%1 is the input itself").arg(path));
     if (target.exists && S_ISDIR(target.info.st_mode))
         return fail(ExportStatus::OutputRefused, QStringLiteral("%1 is a folder").arg(path));
@@ -362,6 +374,10 @@ bool ExportJob::writeRecords(DescriptorSink &sink, const QString &name)
 
 bool ExportJob::writeToStandardOutput()
 {
+#ifdef Q_OS_WIN
+    // Binary, or every LF of the output would go out as CR LF.
+    ::_setmode(STDOUT_FILENO, O_BINARY);
+#endif
     DescriptorSink sink(STDOUT_FILENO, DescriptorSink::kPipePieceBytes, m_request.stop);
     return writeRecords(sink, m_request.output);
 }

@@ -22,6 +22,13 @@ MaybeFailure refuseNonRegular(const struct stat &info)
     return std::nullopt;
 }
 
+#ifdef Q_OS_WIN
+// Binary: Windows' default text mode would take CR LF for LF.
+constexpr int kReadFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 // A folder, a pipe, a device or a socket is refused before it is opened (a
 // pipe would block the open until a writer came, which may be never), and
 // again once open, in case one was put in the file's place meanwhile.
@@ -33,7 +40,7 @@ MaybeFailure openCaptureFile(const QString &path, int &fd)
         if (auto refused = refuseNonRegular(info))
             return refused;
     }
-    fd = ::open(encodeSystemPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(encodeSystemPath(path).constData(), kReadFlags);
     if (fd < 0)
         return systemFailure(errno, path);
     MaybeFailure failure = ::fstat(fd, &info) == 0 ? refuseNonRegular(info) : systemFailure(errno, path);

@@ -268,7 +268,12 @@ zip_int64_t ArchiveFile::handle(void *data, zip_uint64_t length, zip_source_cmd_
 zip_int64_t ArchiveFile::write(const char *data, zip_uint64_t length)
 {
     // The file's own offset follows the writes; only a seek back moves it.
+#ifdef Q_OS_WIN
+    // off_t is 32 bits there; an archive grows past 2 GiB.
+    if (m_position != m_fileOffset && ::_lseeki64(m_fd, static_cast<long long>(m_position), SEEK_SET) < 0)
+#else
     if (m_position != m_fileOffset && ::lseek(m_fd, off_t(m_position), SEEK_SET) < 0)
+#endif
         return refuse(ZIP_ER_SEEK, errno);
     m_fileOffset = m_position;
     if (const int error = writeWhole(m_fd, data, std::size_t(length), m_stop)) {

@@ -9,11 +9,21 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QFileInfo>
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <dirent.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <unistd.h>
+#endif
 
 namespace tracory {
 
@@ -80,6 +90,53 @@ pid_t processOfTail(const QByteArray &tail)
     return ok && pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
 }
 
+#ifdef Q_OS_WIN
+bool processRuns(pid_t pid)
+{
+    if (pid == pid_t(::GetCurrentProcessId()))
+        return true;
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED; // another user's
+    DWORD code = 0;
+    const bool runs = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return runs;
+}
+
+// A writer keeps its temporary open, which shares it with no one who would
+// delete it: an open that asks for the file alone is refused while it does.
+bool lockHeld(const QString &path)
+{
+    const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                      GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return true; // what cannot be looked at is left alone
+    ::CloseHandle(file);
+    return false;
+}
+
+void clearFolder(const QString &folder, const QSet<QByteArray> &stems, QStringList &removed)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : names) {
+        const QByteArray name = encodeSystemPath(entry);
+        const qsizetype mark = name.lastIndexOf(kTemporaryMark);
+        if (!name.startsWith('.') || mark < 0)
+            continue;
+        const qsizetype tailAt = mark + qsizetype(sizeof kTemporaryMark) - 1;
+        if (!stems.contains(name.left(tailAt)))
+            continue;
+        const pid_t pid = processOfTail(name.mid(tailAt));
+        const QString path = inFolder(folder, entry);
+        if (pid == 0 || !QFileInfo(path).isFile() || processRuns(pid) || lockHeld(path))
+            continue;
+        if (QFile::remove(path))
+            removed.append(path);
+    }
+}
+#else
 bool processRuns(pid_t pid)
 {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
@@ -123,6 +180,55 @@ void clearFolder(const QString &folder, const QSet<QByteArray> &stems, QStringLi
     }
     ::closedir(dir);
 }
+#endif
+
+#ifdef Q_OS_WIN
+// Binary, or CR LF would stand for each LF written; not inherited by the
+// programs the export starts.
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_NOINHERIT;
+
+// The errno of a Windows error, as far as the failures tell them apart.
+int windowsErrno(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    default: return EIO;
+    }
+}
+
+int syncData(int fd)
+{
+    return ::_commit(fd);
+}
+
+int renameReplacing(const QByteArray &from, const QByteArray &to)
+{
+    // Written through, so that the new name is on the disk when this returns.
+    if (::MoveFileExA(from.constData(), to.constData(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return windowsErrno(::GetLastError());
+}
+#else
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+
+int syncData(int fd)
+{
+    return ::fdatasync(fd);
+}
+
+int renameReplacing(const QByteArray &from, const QByteArray &to)
+{
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+#endif
 
 Failure placingFailure(int error, const QString &target)
 {
@@ -147,6 +253,12 @@ OutputTarget resolveOutput(const QString &output)
                 target.error = errno;
             return target;
         }
+#ifdef Q_OS_WIN
+        // Windows follows its links itself.
+        target.exists = true;
+        target.info = info;
+        return target;
+#else
         if (!S_ISLNK(info.st_mode)) {
             target.exists = true;
             target.info = info;
@@ -166,6 +278,7 @@ OutputTarget resolveOutput(const QString &output)
         bytes.truncate(n);
         const QString next = decodeSystemPath(bytes);
         target.path = next.startsWith(QLatin1Char('/')) ? next : siblingOf(target.path, next);
+#endif
     }
 }
 
@@ -182,8 +295,7 @@ MaybeFailure StagedFile::create()
     const QString prefix = stem + QString::number(::getpid()) + QLatin1Char('-');
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const QString candidate = prefix + randomTail();
-        m_fd = ::open(encodeSystemPath(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      0666);
+        m_fd = ::open(encodeSystemPath(candidate).constData(), kCreateFlags, 0666);
         if (m_fd >= 0)
             m_temporary = candidate;
         else if (errno != EEXIST)
@@ -191,11 +303,14 @@ MaybeFailure StagedFile::create()
     }
     if (m_fd < 0)
         return systemFailure(EEXIST, m_target);
+#ifndef Q_OS_WIN
     // The lock says that the temporary is in use, to whoever would clear it
     // away; a file system without locks still has the process id to go by.
+    // (On Windows the open file itself says so: see lockHeld.)
     ::flock(m_fd, LOCK_EX | LOCK_NB);
     if (m_mode)
         ::fchmod(m_fd, *m_mode & 07777);
+#endif
     return std::nullopt;
 }
 
@@ -206,7 +321,7 @@ MaybeFailure StagedFile::finish()
     int error = 0;
     // A file system that cannot sync (a pipe-like one, a read-only one) has
     // nothing more to bring to the disk.
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (syncData(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         error = errno;
     // Some file systems (NFS) tell a full disk only when the file is closed.
     if (::close(m_fd) != 0 && error == 0 && errno != EINTR)
@@ -227,10 +342,10 @@ PlaceOutcome StagedFile::place(Placing how)
         // Checked when the export began; a device or pipe put there since is
         // no more replaced than one that was there from the start.
         struct stat info;
-        if (::lstat(to.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        if (lstatPath(m_target, info) && !S_ISREG(info.st_mode))
             return {PlaceOutcome::Result::NotRegular, {}};
-        if (::rename(from.constData(), to.constData()) != 0)
-            return {PlaceOutcome::Result::Failed, systemFailure(errno, m_target)};
+        if (const int error = renameReplacing(from, to))
+            return {PlaceOutcome::Result::Failed, systemFailure(error, m_target)};
     } else {
         const int error = renameWithoutReplacing(from, to);
         if (error == EEXIST)
@@ -255,6 +370,14 @@ void StagedFile::discard()
 
 int renameWithoutReplacing(const QByteArray &from, const QByteArray &to, NoReplaceMethod method)
 {
+#ifdef Q_OS_WIN
+    // A move that is not told to replace never does.
+    Q_UNUSED(method);
+    if (::MoveFileExA(from.constData(), to.constData(), MOVEFILE_WRITE_THROUGH))
+        return 0;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : windowsErrno(error);
+#else
     if (method == NoReplaceMethod::RenameOrLink) {
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
             return 0;
@@ -268,6 +391,7 @@ int renameWithoutReplacing(const QByteArray &from, const QByteArray &to, NoRepla
         return errno;
     ::unlink(from.constData());
     return 0;
+#endif
 }
 
 QStringList removeStaleTemporaries(const QStringList &targets)

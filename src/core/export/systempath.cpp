@@ -4,6 +4,7 @@
 
 namespace tracory {
 
+#ifndef Q_OS_WIN
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00; // a byte b >= 0x80 is kept as U+DC00 + b
@@ -108,6 +109,20 @@ QByteArray encodeSystemPath(const QString &path)
     return bytes;
 }
 
+#else
+// Windows' narrow file calls take names in the ANSI code page, in which
+// every byte is a character: the local 8-bit codec is the whole story.
+QString decodeSystemPath(const QByteArray &bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
+
+QByteArray encodeSystemPath(const QString &path)
+{
+    return path.toLocal8Bit();
+}
+#endif
+
 QString folderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -128,7 +143,12 @@ bool statPath(const QString &path, struct stat &info)
 
 bool lstatPath(const QString &path, struct stat &info)
 {
+#ifdef Q_OS_WIN
+    // The links a Windows program meets are followed by the system itself.
+    return statPath(path, info);
+#else
     return ::lstat(encodeSystemPath(path).constData(), &info) == 0;
+#endif
 }
 
 Failure systemFailure(int error, const QString &path)
