@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every benchmark here: the drawing ones need an application
 // object, offscreen unless a display is asked for.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One capture cycle (the fetch of sixteen blocks and the scope drawing) of
 // the real window against the emulated unit, unpaced and paced at 115200
 // baud. Run: build/bench/capture_cycle_bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digital display of one capture at the densest grid timing (PicRate 50:
 // eight strips of 1000 samples, up to 16000 segments) on the real window in
 // the Digital path, at the zoom of a 1920 x 1080 window:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export of a large recording to each format, by the real tool: the
 // input's MB a second, and the tool's peak resident memory, which must stay
 // the same whatever the input's size. Not a timed test: run it by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a user feels it while it captures from the paced emulator:
 //   - CPU per capture: user + system time of this process per capture cycle,
 //     beside the line time of the capture and the cycle's own length;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the first DIR open and entering a folder, with the working
 // folder as big as the user has made it, timed and weighed as a user would
 // meet them: one run of the program per process, so that the resident memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spectrum of one capture: the transform and magnitudes alone, and the
 // whole Analysis with its drawing into the real spectrum area of the main
 // window. Run: build/bench/spectrum_bench

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (posix threads, which
 # std::thread and Qt's threads need). Used for Qt and libzip by
 # scripts/build-windows and for the program itself (cmake --preset windows).

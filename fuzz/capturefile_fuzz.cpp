@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture files of any length and contents, as the browser measures and loads them: the measure
 // follows the file's length; a recording loads as whole 2048-byte blocks from its start, one to a
 // buffer, the buffers past them emptied; a simulation file's samples are every second byte after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's file-name patterns: the greedy wildcard matcher agrees with a plain table of
 // which name prefixes match which wildcard prefixes, in either letter-case rule; every name
 // matches itself taken as a wildcard; and a pattern list is refused exactly when one of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file as start-up reads it and the browser's EXIT tidies and writes it, from any
 // bytes: the list read keeps the file's order without adjacent repeats, empty lines or lines that
 // are no text; tidying

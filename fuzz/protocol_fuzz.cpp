@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two exchanges with the unit against a scripted port whose replies are the fuzz input: the
 // configuration exchange succeeds exactly when every byte comes back as sent, and stops sending
 // at the first that does not; the fetch captures exactly when "G" is answered by "R" and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as start-up reads it, from any bytes: what the reader makes of it, the writer
 // writes, and the reader takes that back exactly, whatever values were in force before.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-line reader on any file: lines end at CR LF, CR or LF, at most maxLines are taken, and
 // every line comes back exactly, but for a line longer than kMaxLineBytes, which comes back as its
 // first kMaxLineBytes bytes. The input's head chooses maxLines and the size of the pieces the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated unit's request parser, fed any bytes at any pace under any faults: every reply is
 // nothing, one byte, or a framed block; a block is the next piece of the capture that the signal
 // model makes for the settings in force when the capture began; the settings change only at the

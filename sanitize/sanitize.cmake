@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Everything built under AddressSanitizer and UndefinedBehaviorSanitizer, and with coverage
 # instrumentation for libFuzzer when the fuzz targets are built too. Any finding ends the process
 # with an error, so a test that meets undefined behaviour fails instead of printing and going on.

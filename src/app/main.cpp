@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tracory.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/clock.h"

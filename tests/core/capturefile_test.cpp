@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "coresupport.h"
 #include "core/files/capturefile.h"
 #include "core/files/recordingmender.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window against the emulated unit until it is killed,
 // and judges the files a kill left behind.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real emulator binary over its pseudo-terminal, driven the way the front end drives a port.
 
 #include "emulatorprocess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
 #include "windows/main/tracorymain.h"
 #include "windows/main/tracoryshowerror.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/options/commandline.h"
 #include "emulatorprocess.h"
 #include "windows/main/capturecontrol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulatorprocess.h"
 #include "link/qtserial.h"
 #include "scriptedserial.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tracory-export stopped part way: by SIGINT or SIGTERM, which it answers by
 // removing what it began, and by SIGKILL, which leaves a temporary that the
 // next export of the same output clears away. The signal comes from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tracory-export does to the place it writes: what is there before, a
 // link, a file that appears while the export runs, a second export of the
 // same output. Each case runs the built tool and looks at the folder after.

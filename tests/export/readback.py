@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads an export back with Python's own readers and compares it with the
 recording it came from, sample by sample.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "-o -": the export on standard output, piped into the readers that take
 // it (sigrok-cli, sox), and a standard output that cannot be written.
 #include "exporttools.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VCD files from the built tool at the edges of what they can hold: time
 // stamps past 2^64, rates up to one sample a femtosecond, and input names of
 // any characters in the header, read back by sigrok-cli.

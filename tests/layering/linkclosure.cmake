@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every library a target links, directly or through the libraries it links:
 # target names as spelled (aliases resolved), and plain names and paths.
 function(tracory_link_closure out target)

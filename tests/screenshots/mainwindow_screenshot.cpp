@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/tracorymain.h"
 #include "digitalticks.h"
 #include "emulatorprocess.h"

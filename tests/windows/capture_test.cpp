@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
 #include "core/model/colours.h"
 #include "ui/colour.h"

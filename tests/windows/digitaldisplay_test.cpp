@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"

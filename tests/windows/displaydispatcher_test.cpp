@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/palette.h"
 #include "core/unit/protocol.h"
 #include "link/captureengine.h"

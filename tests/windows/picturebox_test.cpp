@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/designsurface.h"
 #include "ui/linecontrol.h"
 #include "ui/picturebox.h"

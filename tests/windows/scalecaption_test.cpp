@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/spectrumdisplay.h"
 #include "ui/scalecaption.h"
 
@@ -230,8 +231,9 @@ TEST_F(Caption, EditingBeginsWithTheUserAndEndsWhenTheFocusMovesOn)
         SCOPED_TRACE(s.step);
         s.act();
         EXPECT_EQ(caption->isBeingEdited(), s.editing);
-        if (!s.editing)
+        if (!s.editing) {
             EXPECT_EQ(inkRuns(picture(*caption), gap), spread);
+        }
     }
     EXPECT_EQ(caption->text(), text);
 }

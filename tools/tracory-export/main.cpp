@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tracory-export: a capture file out to CSV, VCD, a sigrok session, WAV or a
 // PNG picture. Everything but the picture runs on Qt Core alone; a GUI
 // application, on the offscreen platform, is made only when pictures are

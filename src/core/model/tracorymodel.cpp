@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/tracorymodel.h"
 
 #include "core/files/captureread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model's setters for what the tool box edits, kept apart from the rest
 // of the model as the tool box's part of it.
 #include "core/model/tracorymodel.h"

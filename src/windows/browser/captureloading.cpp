@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's two ways out: the loader (a double-click on a file) and EXIT.
 // They are members of TracoryDir, kept here apart from the window's browsing
 // handlers.
