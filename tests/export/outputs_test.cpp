@@ -290,3 +290,39 @@ TEST(ExportOutputs, ARenameWithoutReplacingKeepsWhatIsThere)
         EXPECT_EQ(folder.read(QStringLiteral("another")), "another");
     }
 }
+
+// A sigrok session's entries are dated as the recording they come from, not
+// as the moment of the export: the same recording gives the same bytes, on
+// any day and on any platform that exports it.
+TEST(ExportOutputs, ASigrokSessionIsDatedAsItsRecording)
+{
+    if (!haveTool(QStringLiteral("python3")))
+        GTEST_SKIP() << "python3 is not installed";
+    CurrentFolder folder;
+    writeTwoRecordings(folder);
+    // Even seconds: the archive's dates count in steps of two.
+    const QDateTime written(QDate(2020, 5, 17), QTime(10, 20, 30));
+    QFile recording(folder.file(kDigital));
+    ASSERT_TRUE(recording.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(recording.setFileTime(written, QFileDevice::FileModificationTime));
+    recording.close();
+
+    const ToolRun first = runTool(QStringLiteral("tracory-export"), {kDigital, "-o", "first.sr"}, folder.path());
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const ToolRun dates = runTool(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile\n"
+                        "for entry in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                        "    print('%04d-%02d-%02d %02d:%02d:%02d' % entry.date_time)\n"),
+         folder.file(QStringLiteral("first.sr"))});
+    ASSERT_EQ(dates.exitCode, 0) << dates.err.toStdString();
+    const QStringList lines = QString::fromUtf8(dates.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3); // version, metadata and the samples
+    for (const QString &line : lines)
+        EXPECT_EQ(line, written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+
+    const ToolRun second = runTool(QStringLiteral("tracory-export"), {kDigital, "-o", "second.sr"}, folder.path());
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("second.sr")), folder.read(QStringLiteral("first.sr")));
+}

@@ -4,6 +4,7 @@
 #include "core/export/export.h"
 #include "core/export/recordreader.h"
 #include "core/export/stagedfile.h"
+#include "core/export/systempath.h"
 
 #include <zip.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -315,6 +317,15 @@ Failure writeFailureOf(const zip_error_t *error)
     return {FailureNumber::kPathFileAccess, QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t *>(error)))};
 }
 
+// When the recording was last written; the start of the archive format's
+// calendar when that cannot be found.
+time_t recordingTime(const QString &input)
+{
+    constexpr time_t kFirstZipDay = 315532800; // 1980-01-01
+    struct stat info;
+    return statPath(input, info) && info.st_mtime > kFirstZipDay ? info.st_mtime : kFirstZipDay;
+}
+
 // Adds an entry from bytes that the archive copies.
 bool addText(zip_t *zip, const char *name, const QByteArray &bytes)
 {
@@ -408,6 +419,11 @@ std::optional<SessionFailure> writeSigrokArchive(const QString &input, const Exp
                              new ChunkSource(input, layout.kind, layout.firstRecord + first, count, channel, state));
         }
     }
+    // Dated as the recording, not as the moment of the export, so that one
+    // recording always gives the same bytes.
+    const time_t dated = recordingTime(input);
+    for (zip_int64_t i = 0, n = zip_get_num_entries(archive.zip, 0); added && i < n; ++i)
+        added = zip_file_set_mtime(archive.zip, zip_uint64_t(i), dated, 0) == 0;
     if (!added)
         return SessionFailure{false, false, writeFailureOf(zip_get_error(archive.zip))};
     if (zip_close(archive.zip) == 0) {
