@@ -6,6 +6,7 @@
 #include "core/options/commandline.h"
 #include "ui/messenger.h"
 #include "ui/platformlook.h"
+#include "core/files/windowsapi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,10 +14,6 @@
 
 #include <cstdio>
 #include <iterator>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 using namespace tracory;
 

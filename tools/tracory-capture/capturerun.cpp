@@ -11,6 +11,7 @@
 #include "core/files/textfile.h"
 #include "core/unit/halvoserial.h"
 #include "core/unit/unitspeeds.h"
+#include "core/files/windowsapi.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,13 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#ifdef Q_OS_WIN
-#include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef Q_OS_WIN
 #include <sys/statvfs.h>
 #include <unistd.h>
 #endif

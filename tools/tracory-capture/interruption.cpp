@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interruption.h"
 
+#include "core/files/windowsapi.h"
+
 #include <QtGlobal>
 
 #include <atomic>
 #include <csignal>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace tracory {
 

@@ -2,6 +2,7 @@
 #include "core/export/stagedfile.h"
 
 #include "core/export/systempath.h"
+#include "core/files/windowsapi.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -15,11 +16,6 @@
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <QFileInfo>
-#include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 #else
 #include <dirent.h>
 #include <signal.h>

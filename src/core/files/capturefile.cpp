@@ -2,6 +2,7 @@
 #include "core/files/capturefile.h"
 
 #include "core/files/textfile.h"
+#include "core/files/windowsapi.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,13 +13,7 @@
 #include <cerrno>
 #include <variant>
 
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <io.h>
-#include <windows.h>
-#else
+#ifndef Q_OS_WIN
 #include <sys/file.h>
 #endif
 
