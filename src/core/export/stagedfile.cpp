@@ -87,6 +87,17 @@ pid_t processOfTail(const QByteArray &tail)
     return ok && pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
 }
 
+// The process that wrote the temporary of the name, when it is a temporary
+// of one of the stems; 0 for any other name.
+pid_t writerOfTemporary(const QByteArray &name, const QSet<QByteArray> &stems)
+{
+    const qsizetype mark = name.lastIndexOf(kTemporaryMark);
+    if (!name.startsWith('.') || mark < 0)
+        return 0;
+    const qsizetype tailAt = mark + qsizetype(sizeof kTemporaryMark) - 1;
+    return stems.contains(name.left(tailAt)) ? processOfTail(name.mid(tailAt)) : 0;
+}
+
 #ifdef Q_OS_WIN
 bool processRuns(pid_t pid)
 {
@@ -118,14 +129,7 @@ void clearFolder(const QString &folder, const QSet<QByteArray> &stems, QStringLi
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : names) {
-        const QByteArray name = encodeSystemPath(entry);
-        const qsizetype mark = name.lastIndexOf(kTemporaryMark);
-        if (!name.startsWith('.') || mark < 0)
-            continue;
-        const qsizetype tailAt = mark + qsizetype(sizeof kTemporaryMark) - 1;
-        if (!stems.contains(name.left(tailAt)))
-            continue;
-        const pid_t pid = processOfTail(name.mid(tailAt));
+        const pid_t pid = writerOfTemporary(encodeSystemPath(entry), stems);
         const QString path = inFolder(folder, entry);
         if (pid == 0 || !QFileInfo(path).isFile() || processRuns(pid) || lockHeld(path))
             continue;
@@ -160,13 +164,7 @@ void clearFolder(const QString &folder, const QSet<QByteArray> &stems, QStringLi
     const int fd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        const qsizetype mark = name.lastIndexOf(kTemporaryMark);
-        if (!name.startsWith('.') || mark < 0)
-            continue;
-        const qsizetype tailAt = mark + qsizetype(sizeof kTemporaryMark) - 1;
-        if (!stems.contains(name.left(tailAt)))
-            continue;
-        const pid_t pid = processOfTail(name.mid(tailAt));
+        const pid_t pid = writerOfTemporary(name, stems);
         struct stat info;
         if (pid == 0 || ::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
             continue;
