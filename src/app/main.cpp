@@ -4,6 +4,7 @@
 #include "core/files/clock.h"
 #include "core/files/ownfolder.h"
 #include "core/options/commandline.h"
+#include "core/options/widecommandline.h"
 #include "ui/messenger.h"
 #include "ui/platformlook.h"
 #include "core/files/windowsapi.h"
@@ -21,6 +22,8 @@ namespace {
 
 QStringList argumentsOf(int argc, char *argv[])
 {
+    if (const std::optional<QStringList> wide = wideCommandLine())
+        return *wide;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -79,6 +79,10 @@ TEST(CommandLine, EachTroubleHasItsExitCodeAndMessage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        // Windows has no FIFOs, and a file-size limit stands for a full disk only here.
+        const bool posixOnly = c.sizeLimit > 0 || c.arguments.contains(QStringLiteral("pipe.csv"));
+        if (exportToolIsWindows() && posixOnly)
+            continue;
         CurrentFolder folder;
         folder.write(QStringLiteral("S070707143005B.TRX"), recordingOf({analogueCapture(0), analogueCapture(1)}));
         folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf({digitalCapture(0)}));
@@ -139,11 +143,13 @@ TEST(CommandLine, WarnsOfATornRecordAndNamesTheOutputAfterTheInput)
 // On a terminal the tool says how far it has come, on one line rewritten in place.
 TEST(CommandLine, ShowsProgressOnATerminal)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "the progress line is tested on a pseudo-terminal, which a Windows console is not";
     if (!haveTool(QStringLiteral("script")))
         GTEST_SKIP() << "script (util-linux) is not installed";
     CurrentFolder folder;
     folder.write(QStringLiteral("D070707143007B.TRX"), recordingOf({digitalCapture(0), digitalCapture(1)}));
-    const QString command = QStringLiteral(TRACORY_EXPORT_PATH " D070707143007B.TRX -o out.csv");
+    const QString command = exportTool() + QStringLiteral(" D070707143007B.TRX -o out.csv");
     const ToolRun run = runTool(QStringLiteral("script"), {"-qec", command, "/dev/null"}, folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\rtracory-export: 100% (2 of 2)\r\n")) << run.out.toStdString();
@@ -154,8 +160,10 @@ TEST(CommandLine, ShowsProgressOnATerminal)
 // and every code the tool ends with is among them; -v is --version.
 TEST(CommandLine, HelpAndManualPageListTheExitCodes)
 {
-    const ToolRun help = runTool(QStringLiteral("tracory-export"), {"--help"});
+    ToolRun help = runTool(QStringLiteral("tracory-export"), {"--help"});
     ASSERT_EQ(help.exitCode, 0);
+    // Text on a Windows console ends its lines with CR LF.
+    help.out.replace("\r\n", "\n");
     const qsizetype section = help.out.indexOf("\nExit codes:\n");
     ASSERT_GE(section, 0) << help.out.toStdString();
     QList<int> inHelp;
@@ -208,6 +216,8 @@ TEST(CommandLine, APictureExportSaysNothingOfItsOwn)
 // name as it was given.
 TEST(CommandLine, NamesThatAreNoUtf8AreTheFilesTheyName)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "Windows names are UTF-16: there are no names of bytes to keep";
     CurrentFolder folder;
     const QByteArray recording = recordingOf({digitalCapture(0)});
     folder.write(QStringLiteral("D070707143007B.TRX"), recording);
@@ -234,4 +244,25 @@ TEST(CommandLine, NamesThatAreNoUtf8AreTheFilesTheyName)
     const ToolRun missing = runShell(QStringLiteral("\"$EXPORT\" \"$(printf 'D\\375.TRX')\" -o out.csv"), folder.path());
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_EQ(missing.err, "tracory-export: cannot read D\xfd.TRX: File not found\n");
+}
+
+// Names in any script reach the files they name, and the output is named
+// after such an input. On Windows the arguments must be read as UTF-16: the
+// ANSI copy of the command line turns "Ω" into a look-alike.
+TEST(CommandLine, NamesInAnyScriptAreTheFilesTheyName)
+{
+    CurrentFolder folder;
+    const QByteArray recording = recordingOf({digitalCapture(0)});
+    const QString input = QStringLiteral("D070707143007B-Ω测量.TRX");
+    folder.write(input, recording);
+    folder.write(QStringLiteral("D070707143007B.TRX"), recording);
+    const ToolRun plain = runTool(QStringLiteral("tracory-export"), {"D070707143007B.TRX", "-o", "plain.csv"}, folder.path());
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+
+    const ToolRun named = runTool(QStringLiteral("tracory-export"), {input, "-o", QStringLiteral("Ωout.csv")}, folder.path());
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("Ωout.csv")), folder.read(QStringLiteral("plain.csv")));
+    const ToolRun byFormat = runTool(QStringLiteral("tracory-export"), {input, "--format", "csv"}, folder.path());
+    EXPECT_EQ(byFormat.exitCode, 0) << byFormat.err.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("D070707143007B-Ω测量.csv")), folder.read(QStringLiteral("plain.csv")));
 }

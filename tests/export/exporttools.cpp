@@ -10,6 +10,17 @@
 
 namespace tracory {
 
+bool exportToolIsWindows()
+{
+    return qEnvironmentVariable("TRACORY_EXPORT_TOOL_OS") == QLatin1String("windows");
+}
+
+QString exportTool()
+{
+    const QString other = qEnvironmentVariable("TRACORY_EXPORT_TOOL");
+    return other.isEmpty() ? QStringLiteral(TRACORY_EXPORT_PATH) : other;
+}
+
 ToolRun runTool(const QString &program, const QStringList &arguments, const QString &folder)
 {
     ToolSetting setting;
@@ -20,7 +31,7 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QStr
 ToolRun runTool(const QString &program, const QStringList &arguments, const ToolSetting &setting)
 {
     QProcess process;
-    process.setProgram(program == QLatin1String("tracory-export") ? QStringLiteral(TRACORY_EXPORT_PATH)
+    process.setProgram(program == QLatin1String("tracory-export") ? exportTool()
                                                                    : QStandardPaths::findExecutable(program));
     process.setArguments(arguments);
     if (!setting.folder.isEmpty())
@@ -44,6 +55,9 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const Tool
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+    // A Windows console program ends its message lines with CR LF.
+    if (exportToolIsWindows() && program == QLatin1String("tracory-export"))
+        run.err.replace("\r\n", "\n");
     return run;
 }
 
@@ -51,7 +65,7 @@ ToolRun runShell(const QString &commandLine, const QString &folder)
 {
     ToolSetting setting;
     setting.folder = folder;
-    setting.environment = {QStringLiteral("EXPORT=" TRACORY_EXPORT_PATH)};
+    setting.environment = {QStringLiteral("EXPORT=") + exportTool()};
     return runTool(QStringLiteral("sh"), {QStringLiteral("-c"), commandLine}, setting);
 }
 

@@ -27,6 +27,13 @@ struct ToolSetting
 };
 
 // Runs a program found on the PATH, or tracory-export itself for "tracory-export".
+// The tool under test: the one built beside these tests, or another build of it
+// that TRACORY_EXPORT_TOOL names (the Windows program, through a Wine wrapper).
+QString exportTool();
+// TRACORY_EXPORT_TOOL_OS=windows: that tool is the Windows build, where POSIX
+// signals, FIFOs, symbolic links and file-size limits mean nothing.
+bool exportToolIsWindows();
+
 ToolRun runTool(const QString &program, const QStringList &arguments, const QString &folder = QString());
 ToolRun runTool(const QString &program, const QStringList &arguments, const ToolSetting &setting);
 

@@ -50,6 +50,8 @@ class Interrupted : public ::testing::TestWithParam<int>
 // is left; the tool says so and ends with 9.
 TEST_P(Interrupted, LeavesTheOutputsAsTheyWere)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "POSIX signals; Windows' Ctrl+C is tested in a console under Wine";
     const int signal = GetParam();
     const struct
     {
@@ -98,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM
 // lock is held, and a link of a temporary's name.
 TEST(Killed, TheNextExportOfTheOutputClearsTheTemporaryAway)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "SIGKILL is POSIX";
     CurrentFolder folder;
     folder.write(kDigital, recordingOf({digitalCapture(0), digitalCapture(1)}));
     ToolSetting setting;

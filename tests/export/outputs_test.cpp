@@ -86,6 +86,8 @@ bool makeLink(const QString &target, const QString &path)
 // nor is one that a symbolic link leads to.
 TEST(ExportOutputs, ANonRegularOutputIsNeverReplaced)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "FIFOs, sockets and device nodes are POSIX files";
     const struct
     {
         const char *what;
@@ -153,6 +155,8 @@ TEST(ExportOutputs, ANonRegularOutputIsNeverReplaced)
 // there yet makes it.
 TEST(ExportOutputs, ForceWritesThroughALinkToItsTarget)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "POSIX symbolic links; Windows' own need a privilege a user rarely has";
     const struct
     {
         const char *extension;
@@ -208,6 +212,8 @@ TEST(ExportOutputs, ForceWritesThroughALinkToItsTarget)
 // of a series of pictures none put in place. With --force it is replaced.
 TEST(ExportOutputs, AnOutputThatAppearsWhileItIsWrittenIsKept)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "the test hook runs a POSIX shell command between the steps";
     const struct
     {
         const char *what;
@@ -252,12 +258,14 @@ TEST(ExportOutputs, AnOutputThatAppearsWhileItIsWrittenIsKept)
 // One of them wins, whole; the other says so.
 TEST(ExportOutputs, OfTwoExportsToOneOutputOnlyOneWins)
 {
+    if (exportToolIsWindows())
+        GTEST_SKIP() << "the test hook runs a POSIX shell command between the steps";
     CurrentFolder folder;
     writeTwoRecordings(folder);
     ToolSetting setting;
     setting.folder = folder.path();
     setting.environment = {
-        QStringLiteral("EXPORT=" TRACORY_EXPORT_PATH),
+        QStringLiteral("EXPORT=") + exportTool(),
         QStringLiteral("TRACORY_EXPORT_TEST_HOOK=env -u TRACORY_EXPORT_TEST_HOOK \"$EXPORT\" %1 -o s.csv --record 2 "
                        "2>second.err; echo $? >second.code")
             .arg(kDigital)};

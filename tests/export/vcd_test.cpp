@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tracory;
@@ -125,6 +127,9 @@ TEST(ExportVcd, TheInputsNameCannotBreakTheHeader)
         SCOPED_TRACE(c.comment);
         CurrentFolder folder;
         const QString name = QString::fromUtf8(c.name);
+        // Windows allows no control character in a name.
+        if (exportToolIsWindows() && std::any_of(name.begin(), name.end(), [](QChar ch) { return ch < QChar(' '); }))
+            continue;
         folder.write(name, recordingOf({digitalCapture(0), digitalCapture(1)}));
         const ToolRun run = runTool(QStringLiteral("tracory-export"), {name, "-o", "out.vcd"}, folder.path());
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

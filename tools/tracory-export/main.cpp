@@ -11,6 +11,7 @@
 #include "ui/platformlook.h"
 
 #include "core/export/systempath.h"
+#include "core/options/widecommandline.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -72,10 +73,12 @@ int main(int argc, char *argv[])
 {
     qInstallMessageHandler(onQtMessage);
     // Decoded so that every name given reaches the file system as it was
-    // typed, even one that is no UTF-8.
+    // typed, even one that is no UTF-8; Windows' own are UTF-16.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(decodeSystemPath(QByteArray(argv[i])));
+    if (const std::optional<QStringList> wide = wideCommandLine())
+        arguments = *wide;
     ExportCommand command = readExportCommand(arguments);
 
     const auto application = makeApplication(argc, argv, command.picture);

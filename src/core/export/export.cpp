@@ -443,7 +443,7 @@ bool ExportJob::placeAll()
         // so that a series goes in whole or not at all.
         if (how == Placing::KeepExisting) {
             for (std::size_t k = 0; k < i; ++k)
-                ::unlink(encodeSystemPath(m_staged[k]->target()).constData());
+                unlinkPath(m_staged[k]->target());
         }
         const QString &name = m_outputs[qsizetype(i)];
         switch (placed.result) {

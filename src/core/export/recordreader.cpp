@@ -41,7 +41,7 @@ MaybeFailure openCaptureFile(const QString &path, int &fd)
         if (auto refused = refuseNonRegular(info))
             return refused;
     }
-    fd = ::open(encodeSystemPath(path).constData(), kReadFlags);
+    fd = openPath(path, kReadFlags);
     if (fd < 0)
         return systemFailure(errno, path);
     MaybeFailure failure = ::fstat(fd, &info) == 0 ? refuseNonRegular(info) : systemFailure(errno, path);

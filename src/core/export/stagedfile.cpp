@@ -207,7 +207,8 @@ int syncData(int fd)
 int renameReplacing(const QByteArray &from, const QByteArray &to)
 {
     // Written through, so that the new name is on the disk when this returns.
-    if (::MoveFileExA(from.constData(), to.constData(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (::MoveFileExW(widePath(decodeSystemPath(from)).c_str(), widePath(decodeSystemPath(to)).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return windowsErrno(::GetLastError());
 }
@@ -290,7 +291,7 @@ MaybeFailure StagedFile::create()
     const QString prefix = stem + QString::number(::getpid()) + QLatin1Char('-');
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const QString candidate = prefix + randomTail();
-        m_fd = ::open(encodeSystemPath(candidate).constData(), kCreateFlags, 0666);
+        m_fd = openPath(candidate, kCreateFlags, 0666);
         if (m_fd >= 0)
             m_temporary = candidate;
         else if (errno != EEXIST)
@@ -359,7 +360,7 @@ void StagedFile::discard()
         m_fd = -1;
     }
     if (!m_temporary.isEmpty() && !m_placed)
-        ::unlink(encodeSystemPath(m_temporary).constData());
+        unlinkPath(m_temporary);
     m_temporary.clear();
 }
 
@@ -368,7 +369,8 @@ int renameWithoutReplacing(const QByteArray &from, const QByteArray &to, NoRepla
 #ifdef Q_OS_WIN
     // A move that is not told to replace never does.
     Q_UNUSED(method);
-    if (::MoveFileExA(from.constData(), to.constData(), MOVEFILE_WRITE_THROUGH))
+    if (::MoveFileExW(widePath(decodeSystemPath(from)).c_str(), widePath(decodeSystemPath(to)).c_str(),
+                      MOVEFILE_WRITE_THROUGH))
         return 0;
     const DWORD error = ::GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : windowsErrno(error);

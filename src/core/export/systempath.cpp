@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/systempath.h"
 
+#include <QDir>
+
 #include <cerrno>
+#include <fcntl.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace tracory {
 
@@ -111,18 +120,42 @@ QByteArray encodeSystemPath(const QString &path)
 }
 
 #else
-// Windows' narrow file calls take names in the ANSI code page, in which
-// every byte is a character: the local 8-bit codec is the whole story.
+// Windows keeps names in UTF-16. Its narrow calls would take them in the
+// ANSI code page, which has no "Ω" or "测" for most users: the bytes here
+// are UTF-8, and every call on a path goes through a wide one below.
 QString decodeSystemPath(const QByteArray &bytes)
 {
-    return QString::fromLocal8Bit(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 QByteArray encodeSystemPath(const QString &path)
 {
-    return path.toLocal8Bit();
+    return path.toUtf8();
+}
+
+std::wstring widePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
 }
 #endif
+
+int openPath(const QString &path, int flags, int mode)
+{
+#ifdef Q_OS_WIN
+    return ::_wopen(widePath(path).c_str(), flags, mode);
+#else
+    return ::open(encodeSystemPath(path).constData(), flags, mode);
+#endif
+}
+
+int unlinkPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return ::_wunlink(widePath(path).c_str());
+#else
+    return ::unlink(encodeSystemPath(path).constData());
+#endif
+}
 
 QString folderOf(const QString &path)
 {
@@ -139,7 +172,20 @@ QString nameOf(const QString &path)
 
 bool statPath(const QString &path, struct stat &info)
 {
+#ifdef Q_OS_WIN
+    // What the callers look at: the kind of file, its size and its time.
+    struct _stat64 wide;
+    if (::_wstat64(widePath(path).c_str(), &wide) != 0)
+        return false;
+    info = {};
+    info.st_mode = wide.st_mode;
+    info.st_size = decltype(info.st_size)(wide.st_size);
+    info.st_mtime = decltype(info.st_mtime)(wide.st_mtime);
+    info.st_nlink = wide.st_nlink;
+    return true;
+#else
     return ::stat(encodeSystemPath(path).constData(), &info) == 0;
+#endif
 }
 
 bool lstatPath(const QString &path, struct stat &info)

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 namespace tracory {
 
 // File names as the system has them: bytes, nearly always UTF-8. Qt decodes
@@ -18,6 +20,15 @@ namespace tracory {
 // valid name decodes and encodes as Qt's own do.
 QString decodeSystemPath(const QByteArray &bytes);
 QByteArray encodeSystemPath(const QString &path);
+
+#ifdef Q_OS_WIN
+// A path as Windows' wide calls take it.
+std::wstring widePath(const QString &path);
+#endif
+
+// open(2) and unlink(2) of a path, through Windows' UTF-16 calls there.
+int openPath(const QString &path, int flags, int mode = 0);
+int unlinkPath(const QString &path);
 
 // The failure behind a system call on the path that just failed with errno
 // `error`: a missing folder on the way is told from a missing file.
