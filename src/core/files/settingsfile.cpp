@@ -187,7 +187,6 @@ using R = SettingsRecord;
 using M = TracoryModel;
 using T = SettingType;
 
-// clang-format off
 constexpr SettingLine kSettingLines[] = {
     {1, "Baudrate", T::Speed, 9600, nullptr, {}, place<&R::Baudrate, &M::Baudrate, &M::setBaudrate>()},
     // The port picks one of the tool box's two port options; any other
@@ -231,7 +230,6 @@ constexpr SettingLine kSettingLines[] = {
     {36, "scale calib value 2", T::Whole16, 100, nullptr, clampedTo(kWidthMin, kWidthMax), place<&R::ScaleCalib, &M::ScaleCalib, &M::setScaleCalib, 2>()},
     {37, "chans needed on", T::Channels, 127, nullptr, {}, place<&R::ChansOn, &M::ChansOn, &M::setChansOn>()},
 };
-// clang-format on
 
 constexpr bool linesInFileOrder()
 {
