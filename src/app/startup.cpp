@@ -153,6 +153,8 @@ MaybeFailure Startup::assignDefaults()
     AppState &state = m_app.state();
     TracoryMain &main = m_app.main();
     assignStartupDefaults(state);
+    // What a first run saves; the settings file, once read, overrides it.
+    m_app.model().applySettings(SettingsRecord{});
 
     // "1ms" is already the design's choice, so selecting it runs nothing:
     // its handler is run directly.

@@ -20,21 +20,9 @@ SettingsRecord defaults()
     return r;
 }
 
-SettingsParse parse(const QByteArray &file)
-{
-    return parseSettings(splitLines(file), defaults());
-}
-
-} // namespace
-
-TEST(SettingsFormat, DefaultsAreTheDefaultFileByteForByte)
-{
-    EXPECT_EQ(text1DesignText().size(), 144);
-    EXPECT_EQ(text4DesignText().size(), 171);
-    EXPECT_EQ(formatSettings(defaults()), defaultSettingsFile());
-}
-
-TEST(SettingsFormat, EveryValueReadsBackAsWritten)
+// A record with every field away from its default, each value one the
+// reader takes.
+SettingsRecord awayFromDefaults()
 {
     SettingsRecord r = defaults();
     r.Baudrate = 57600;
@@ -53,6 +41,51 @@ TEST(SettingsFormat, EveryValueReadsBackAsWritten)
     r.Text4 = QStringLiteral("");
     r.ScaleCalib = {80, 95, 120};
     r.ChansOn = 2;
+    return r;
+}
+
+SettingsParse parse(const QByteArray &file)
+{
+    return parseSettings(splitLines(file), defaults());
+}
+
+} // namespace
+
+TEST(SettingsFormat, DefaultsAreTheDefaultFileByteForByte)
+{
+    EXPECT_EQ(text1DesignText().size(), 144);
+    EXPECT_EQ(text4DesignText().size(), 171);
+    EXPECT_EQ(formatSettings(defaults()), defaultSettingsFile());
+}
+
+// The bytes of a record away from every default, line by line as the file
+// has always held them: the writer may change inside, never its output.
+TEST(SettingsFormat, ARecordIsWrittenAsTheFileHasAlwaysBeen)
+{
+    SettingsRecord r = awayFromDefaults();
+    r.Baudrate = 19200.25;
+    const char *const lines[] = {
+        "19200.25\tBaudrate", "1\tComport val + 1", "1\tAC/DC 1", "0\tAC/DC 2", "0\tatn 1/10 1", "1\tatn 1/10 2",
+        "22\tgain 1", "232\tgain 2", "0\tbias 1", "255\tbias 2",
+        "1\tdigital pot gain multiplier 0", "2\tdigital pot gain multiplier 1", "3\tdigital pot gain multiplier 2",
+        "4\tdigital pot gain multiplier 3", "5\tdigital pot gain multiplier 4", "6\tdigital pot gain multiplier 5",
+        "7\tdigital pot gain multiplier 6",
+        "255\t waveform colour1", "65280\t waveform colour2", "-2147483633\t screen colour",
+        "1\tgain value 0 x10", "2\tgain value 1 x5", "3\tgain value 2 x2", "4\tgain value 3 x1",
+        "5\tgain value 4 /2", "6\tgain value 5 /5", "7\tgain value 6 /10",
+        "100\tbias value 0 5V", "101\tbias value 0 +/-5V", "102\tbias value 1 5V", "103\tbias value 1 +/-5V",
+        "  5kHz, 10kHz", "",
+        "80\tscale calib value 0", "95\tscale calib value 1", "120\tscale calib value 2", "2\tchans needed on",
+    };
+    QByteArray expected;
+    for (const char *line : lines)
+        expected += QByteArray(line) + "\r\n";
+    EXPECT_EQ(formatSettings(r), expected);
+}
+
+TEST(SettingsFormat, EveryValueReadsBackAsWritten)
+{
+    const SettingsRecord r = awayFromDefaults();
     const QByteArray file = formatSettings(r);
     EXPECT_EQ(splitLines(file).size(), kSettingsLineCount);
     EXPECT_TRUE(file.contains("-2147483633\t screen colour\r\n"));

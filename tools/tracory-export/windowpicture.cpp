@@ -96,6 +96,7 @@ void WindowPicturer::startUp()
     TracoryModel &model = *m_model;
     AppState &state = model.state();
     assignStartupDefaults(state);
+    model.applySettings(SettingsRecord{});
     model.setPicrate(kStartupGridOption);
     state.PicRate = picRateForOption(kStartupGridOption);
     for (int c = 0; c < 2; ++c)

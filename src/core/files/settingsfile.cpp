@@ -2,6 +2,8 @@
 #include "core/files/settingsfile.h"
 
 #include "core/files/textfile.h"
+#include "core/model/colours.h"
+#include "core/model/tracorymodel.h"
 #include "core/unit/unitspeeds.h"
 
 #include <QLocale>
@@ -12,6 +14,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace tracory {
 
@@ -31,166 +34,213 @@ QByteArray formatNumber(double value)
     return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
-// The label of each value line; the reader ignores them. Lines 32 and 33 hold
-// texts and have no label.
-QByteArray labelOf(int line)
-{
-    static const char *const kGainSteps[7] = {"x10", "x5", "x2", "x1", "/2", "/5", "/10"};
-    if (line >= 11 && line <= 17)
-        return "digital pot gain multiplier " + QByteArray::number(line - 11);
-    if (line >= 21 && line <= 27)
-        return "gain value " + QByteArray::number(line - 21) + ' ' + kGainSteps[line - 21];
-    if (line >= 34 && line <= 36)
-        return "scale calib value " + QByteArray::number(line - 34);
-    switch (line) {
-    case 1: return "Baudrate";
-    case 2: return "Comport val + 1";
-    case 3: return "AC/DC 1";
-    case 4: return "AC/DC 2";
-    case 5: return "atn 1/10 1";
-    case 6: return "atn 1/10 2";
-    case 7: return "gain 1";
-    case 8: return "gain 2";
-    case 9: return "bias 1";
-    case 10: return "bias 2";
-    case 18: return " waveform colour1";
-    case 19: return " waveform colour2";
-    case 20: return " screen colour";
-    case 28: return "bias value 0 5V";
-    case 29: return "bias value 0 +/-5V";
-    case 30: return "bias value 1 5V";
-    case 31: return "bias value 1 +/-5V";
-    case 37: return "chans needed on";
-    default: return {};
-    }
-}
-
-// The number of a value line; the value lines, in file order, as references
-// into the record. Lines 11 to 17 and 21 to 27 both hold GainValue.
-double valueOf(const SettingsRecord &r, int line)
-{
-    if (line >= 11 && line <= 17)
-        return r.GainValue[line - 11];
-    if (line >= 21 && line <= 27)
-        return r.GainValue[line - 21];
-    if (line >= 34 && line <= 36)
-        return r.ScaleCalib[line - 34];
-    switch (line) {
-    case 1: return r.Baudrate;
-    case 2: return r.ComPort;
-    case 3: return r.AC[0];
-    case 4: return r.AC[1];
-    case 5: return r.ATN[0];
-    case 6: return r.ATN[1];
-    case 7: return r.ChanGain[0];
-    case 8: return r.ChanGain[1];
-    case 9: return r.ChanBias[0];
-    case 10: return r.ChanBias[1];
-    case 18: return r.ChanColour[0];
-    case 19: return r.ChanColour[1];
-    case 20: return r.ChanColour[2];
-    case 28: return r.BiasValue[0][1];
-    case 29: return r.BiasValue[1][1];
-    case 30: return r.BiasValue[0][2];
-    case 31: return r.BiasValue[1][2];
-    case 37: return r.ChansOn;
-    default: return 0;
-    }
-}
-
 // Whole-number fields take the rounded value, and fail as the classic
 // run-time did when it does not fit the field.
-MaybeFailure toInt(double value, double min, double max, int &out)
+MaybeFailure toWhole(double value, double min, double max, double &out)
 {
     const double rounded = roundHalfEven(value);
     if (!std::isfinite(rounded) || rounded < min || rounded > max)
         return failureOf(FailureNumber::kOverflow);
-    out = static_cast<int>(rounded);
+    out = rounded;
     return std::nullopt;
 }
 
-MaybeFailure toInt16(double value, int &out)
+MaybeFailure toSpeed(double value, double &out)
 {
-    return toInt(value, kInt16Min, kInt16Max, out);
-}
-
-MaybeFailure toColour(double value, std::int32_t &out)
-{
-    int v = 0;
-    if (auto failure = toInt(value, kInt32Min, kInt32Max, v))
-        return failure;
-    out = v;
+    if (!std::isfinite(value))
+        return failureOf(FailureNumber::kOverflow);
+    // 0 (a line without a number) or a speed the unit does not have would
+    // open the port at no speed the unit can answer at.
+    if (!isUnitLineSpeed(value))
+        return Failure{FailureNumber::kInvalidValue,
+                       QStringLiteral("no speed the unit offers: 9600, 19200, 38400, 57600 or 115200")};
+    out = value;
     return std::nullopt;
 }
 
-// A value that picks a control state: it must be one the control has.
-MaybeFailure toChoice(double value, int first, int last, int &out)
+MaybeFailure toNumber(SettingType type, double value, double &out)
 {
-    int v = 0;
-    if (auto failure = toInt16(value, v))
+    switch (type) {
+    case SettingType::Speed: return toSpeed(value, out);
+    case SettingType::Whole16: return toWhole(value, kInt16Min, kInt16Max, out);
+    case SettingType::Whole32: return toWhole(value, kInt32Min, kInt32Max, out);
+    case SettingType::Channels:
+        if (auto failure = toWhole(value, kInt16Min, kInt16Max, out))
+            return failure;
+        if (out == 0)
+            out = 1;
+        return std::nullopt;
+    case SettingType::Text: break;
+    }
+    return failureOf(FailureNumber::kInvalidValue);
+}
+
+// The value of one line as the reader takes it.
+MaybeFailure readLine(const SettingLine &setting, const QByteArray &text, SettingValue &out)
+{
+    if (setting.type == SettingType::Text) {
+        out = QString::fromLatin1(text);
+        return std::nullopt;
+    }
+    double number = 0;
+    if (auto failure = toNumber(setting.type, leadingNumber(text), number))
         return failure;
-    if (v < first || v > last)
+    // A value that picks a control state must be one the control has.
+    const SettingRange &range = setting.range;
+    if (range.rule == SettingRange::Rule::Reject && (number < range.low || number > range.high))
         return failureOf(FailureNumber::kInvalidValue);
-    out = v;
+    out = number;
     return std::nullopt;
 }
 
-MaybeFailure applyLine(SettingsRecord &r, int line, const QByteArray &text)
+QByteArray writtenLine(const SettingLine &setting, const SettingValue &value)
 {
-    if (line == 32) {
-        r.Text1 = QString::fromLatin1(text);
-        return std::nullopt;
-    }
-    if (line == 33) {
-        r.Text4 = QString::fromLatin1(text);
-        return std::nullopt;
-    }
-    const double v = leadingNumber(text);
-    if (line >= 11 && line <= 17)
-        return toInt16(v, r.GainValue[line - 11]);
-    if (line >= 21 && line <= 27)
-        return toInt16(v, r.GainValue[line - 21]);
-    if (line >= 34 && line <= 36)
-        return toInt16(v, r.ScaleCalib[line - 34]);
-    switch (line) {
-    case 1:
-        if (!std::isfinite(v))
-            return failureOf(FailureNumber::kOverflow);
-        // 0 (a line without a number) or a speed the unit does not have
-        // would open the port at no speed the unit can answer at.
-        if (!isUnitLineSpeed(v))
-            return Failure{FailureNumber::kInvalidValue,
-                           QStringLiteral("no speed the unit offers: 9600, 19200, 38400, 57600 or 115200")};
-        r.Baudrate = v;
-        return std::nullopt;
+    if (const QString *text = std::get_if<QString>(&value))
+        return text->toLatin1();
+    return formatNumber(std::get<double>(value)) + '\t' + setting.label;
+}
+
+// --- The settings table -------------------------------------------------
+// A row names its record field by member and index, and the model value by
+// the model's getter and setter with the same index; the templates below
+// turn those into the row's place.
+
+template<typename T>
+SettingValue asValue(const T &value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return SettingValue(std::in_place_type<QString>, value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return value ? 1.0 : 0.0;
+    else
+        return static_cast<double>(value);
+}
+
+// A record holds a check box as 0 or 1 and the model as a tick: only 1 ticks.
+template<typename T>
+T valueAs(const SettingValue &value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return std::get<QString>(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return std::get<double>(value) == 1;
+    else
+        return static_cast<T>(std::get<double>(value));
+}
+
+template<typename T>
+auto &element(T &field)
+{
+    return field;
+}
+
+template<typename T, typename... Rest>
+auto &element(T &array, int index, Rest... rest)
+{
+    return element(array[static_cast<std::size_t>(index)], rest...);
+}
+
+template<auto Field, int... Index>
+SettingValue fromRecord(const SettingsRecord &record)
+{
+    return asValue(element(record.*Field, Index...));
+}
+
+template<auto Field, int... Index>
+void toRecord(SettingsRecord &record, const SettingValue &value)
+{
+    auto &field = element(record.*Field, Index...);
+    field = valueAs<std::remove_cvref_t<decltype(field)>>(value);
+}
+
+template<auto Get, int... Index>
+SettingValue fromModel(const TracoryModel &model)
+{
+    return asValue((model.*Get)(Index...));
+}
+
+template<auto Get, auto Set, int... Index>
+void toModel(TracoryModel &model, const SettingValue &value)
+{
+    using T = std::remove_cvref_t<decltype((model.*Get)(Index...))>;
+    (model.*Set)(Index..., valueAs<T>(value));
+}
+
+template<auto Field, auto Get, auto Set, int... Index>
+constexpr SettingPlace place()
+{
+    return {&fromRecord<Field, Index...>, &toRecord<Field, Index...>, &fromModel<Get, Index...>,
+            &toModel<Get, Set, Index...>};
+}
+
+constexpr SettingRange states(int low, int high)
+{
+    return {SettingRange::Rule::Reject, low, high};
+}
+
+constexpr SettingRange clampedTo(int low, int high)
+{
+    return {SettingRange::Rule::Clamp, low, high};
+}
+
+using R = SettingsRecord;
+using M = TracoryModel;
+using T = SettingType;
+
+constexpr SettingLine kSettingLines[] = {
+    {1, "Baudrate", T::Speed, 9600, nullptr, {}, place<&R::Baudrate, &M::Baudrate, &M::setBaudrate>()},
     // The port picks one of the tool box's two port options; any other
     // number would stop every later start at the port selection.
-    case 2: return toChoice(v, 1, 2, r.ComPort);
-    case 3: return toChoice(v, 0, 1, r.AC[0]);
-    case 4: return toChoice(v, 0, 1, r.AC[1]);
-    case 5: return toChoice(v, 0, 1, r.ATN[0]);
-    case 6: return toChoice(v, 0, 1, r.ATN[1]);
-    case 7: return toInt16(v, r.ChanGain[0]);
-    case 8: return toInt16(v, r.ChanGain[1]);
-    case 9: return toInt16(v, r.ChanBias[0]);
-    case 10: return toInt16(v, r.ChanBias[1]);
-    case 18: return toColour(v, r.ChanColour[0]);
-    case 19: return toColour(v, r.ChanColour[1]);
-    case 20: return toColour(v, r.ChanColour[2]);
-    case 28: return toInt16(v, r.BiasValue[0][1]);
-    case 29: return toInt16(v, r.BiasValue[1][1]);
-    case 30: return toInt16(v, r.BiasValue[0][2]);
-    case 31: return toInt16(v, r.BiasValue[1][2]);
-    case 37: {
-        int chans = 0;
-        if (auto failure = toInt16(v, chans))
-            return failure;
-        r.ChansOn = chans == 0 ? 1 : chans;
-        return std::nullopt;
-    }
-    default: return std::nullopt;
-    }
+    {2, "Comport val + 1", T::Whole16, 2, nullptr, states(1, 2), place<&R::ComPort, &M::ComPort, &M::setComPort>()},
+    {3, "AC/DC 1", T::Whole16, 0, nullptr, states(0, 1), place<&R::AC, &M::AC, &M::setAC, 0>()},
+    {4, "AC/DC 2", T::Whole16, 0, nullptr, states(0, 1), place<&R::AC, &M::AC, &M::setAC, 1>()},
+    {5, "atn 1/10 1", T::Whole16, 0, nullptr, states(0, 1), place<&R::ATN, &M::ATN, &M::setATN, 0>()},
+    {6, "atn 1/10 2", T::Whole16, 0, nullptr, states(0, 1), place<&R::ATN, &M::ATN, &M::setATN, 1>()},
+    {7, "gain 1", T::Whole16, 128, nullptr, {}, place<&R::ChanGain, &M::ChanGain, &M::setChanGain, 0>()},
+    {8, "gain 2", T::Whole16, 128, nullptr, {}, place<&R::ChanGain, &M::ChanGain, &M::setChanGain, 1>()},
+    {9, "bias 1", T::Whole16, 63, nullptr, {}, place<&R::ChanBias, &M::ChanBias, &M::setChanBias, 0>()},
+    {10, "bias 2", T::Whole16, 63, nullptr, {}, place<&R::ChanBias, &M::ChanBias, &M::setChanBias, 1>()},
+    {11, "digital pot gain multiplier 0", T::Whole16, 22, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 0>()},
+    {12, "digital pot gain multiplier 1", T::Whole16, 42, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 1>()},
+    {13, "digital pot gain multiplier 2", T::Whole16, 85, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 2>()},
+    {14, "digital pot gain multiplier 3", T::Whole16, 128, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 3>()},
+    {15, "digital pot gain multiplier 4", T::Whole16, 171, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 4>()},
+    {16, "digital pot gain multiplier 5", T::Whole16, 207, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 5>()},
+    {17, "digital pot gain multiplier 6", T::Whole16, 232, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 6>()},
+    {18, " waveform colour1", T::Whole32, kDefaultTraceColour, nullptr, {}, place<&R::ChanColour, &M::ChanColour, &M::setChanColour, 0>()},
+    {19, " waveform colour2", T::Whole32, kDefaultTraceColour, nullptr, {}, place<&R::ChanColour, &M::ChanColour, &M::setChanColour, 1>()},
+    {20, " screen colour", T::Whole32, kDefaultScreenColour, nullptr, {}, place<&R::ChanColour, &M::ChanColour, &M::setChanColour, 2>()},
+    {21, "gain value 0 x10", T::Whole16, 22, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 0>()},
+    {22, "gain value 1 x5", T::Whole16, 42, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 1>()},
+    {23, "gain value 2 x2", T::Whole16, 85, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 2>()},
+    {24, "gain value 3 x1", T::Whole16, 128, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 3>()},
+    {25, "gain value 4 /2", T::Whole16, 171, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 4>()},
+    {26, "gain value 5 /5", T::Whole16, 207, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 5>()},
+    {27, "gain value 6 /10", T::Whole16, 232, nullptr, {}, place<&R::GainValue, &M::GainValue, &M::setGainValue, 6>()},
+    {28, "bias value 0 5V", T::Whole16, 127, nullptr, {}, place<&R::BiasValue, &M::BiasValue, &M::setBiasValue, 0, 1>()},
+    {29, "bias value 0 +/-5V", T::Whole16, 63, nullptr, {}, place<&R::BiasValue, &M::BiasValue, &M::setBiasValue, 1, 1>()},
+    {30, "bias value 1 5V", T::Whole16, 127, nullptr, {}, place<&R::BiasValue, &M::BiasValue, &M::setBiasValue, 0, 2>()},
+    {31, "bias value 1 +/-5V", T::Whole16, 63, nullptr, {}, place<&R::BiasValue, &M::BiasValue, &M::setBiasValue, 1, 2>()},
+    {32, "", T::Text, 0, &text1DesignText, {}, place<&R::Text1, &M::Text1, &M::setText1>()},
+    {33, "", T::Text, 0, &text4DesignText, {}, place<&R::Text4, &M::Text4, &M::setText4>()},
+    // The width calibrations are taken as read; the width slider has a
+    // narrower range, which a complete read brings them into.
+    {34, "scale calib value 0", T::Whole16, 100, nullptr, clampedTo(kWidthMin, kWidthMax), place<&R::ScaleCalib, &M::ScaleCalib, &M::setScaleCalib, 0>()},
+    {35, "scale calib value 1", T::Whole16, 100, nullptr, clampedTo(kWidthMin, kWidthMax), place<&R::ScaleCalib, &M::ScaleCalib, &M::setScaleCalib, 1>()},
+    {36, "scale calib value 2", T::Whole16, 100, nullptr, clampedTo(kWidthMin, kWidthMax), place<&R::ScaleCalib, &M::ScaleCalib, &M::setScaleCalib, 2>()},
+    {37, "chans needed on", T::Channels, 127, nullptr, {}, place<&R::ChansOn, &M::ChansOn, &M::setChansOn>()},
+};
+
+constexpr bool linesInFileOrder()
+{
+    int line = 0;
+    for (const SettingLine &setting : kSettingLines)
+        if (setting.line != ++line || (setting.type == T::Text) != (setting.firstRunText != nullptr))
+            return false;
+    return line == kSettingsLineCount;
 }
+static_assert(linesInFileOrder(), "the settings table holds each line of the file once, in order, "
+                                  "and a text line's default as a text");
 
 } // namespace
 
@@ -206,35 +256,46 @@ QString text4DesignText()
         + QStringLiteral("                     |") + QString(72, QLatin1Char(' ')) + QStringLiteral("|");
 }
 
+SettingsRecord::SettingsRecord()
+{
+    for (const SettingLine &setting : kSettingLines)
+        setting.place.toRecord(*this, setting.firstRunValue());
+}
+
+SettingValue SettingLine::firstRunValue() const
+{
+    if (firstRunText)
+        return SettingValue(std::in_place_type<QString>, firstRunText());
+    return firstRun;
+}
+
+std::span<const SettingLine> settingLines()
+{
+    return kSettingLines;
+}
+
 QByteArray formatSettings(const SettingsRecord &record)
 {
     QByteArray out;
-    for (int line = 1; line <= kSettingsLineCount; ++line) {
-        if (line == 32)
-            out += record.Text1.toLatin1();
-        else if (line == 33)
-            out += record.Text4.toLatin1();
-        else
-            out += formatNumber(valueOf(record, line)) + '\t' + labelOf(line);
-        out += kLineEnd;
-    }
+    for (const SettingLine &setting : kSettingLines)
+        out += writtenLine(setting, setting.place.fromRecord(record)) + kLineEnd;
     return out;
 }
 
 SettingsParse parseSettings(const QList<QByteArray> &lines, const SettingsRecord &inForce)
 {
     SettingsParse parse{inForce, {}};
-    for (int line = 1; line <= kSettingsLineCount; ++line) {
-        if (line > lines.size()) {
-            parse.rejected.append({line, failureOf(FailureNumber::kPastEndOfFile)});
+    for (const SettingLine &setting : kSettingLines) {
+        if (setting.line > lines.size()) {
+            parse.rejected.append({setting.line, failureOf(FailureNumber::kPastEndOfFile)});
             continue;
         }
         // A field is set only when its line reads well as a whole.
-        SettingsRecord next = parse.record;
-        if (auto failure = applyLine(next, line, lines[line - 1]))
-            parse.rejected.append({line, *failure});
+        SettingValue value;
+        if (auto failure = readLine(setting, lines[setting.line - 1], value))
+            parse.rejected.append({setting.line, *failure});
         else
-            parse.record = next;
+            setting.place.toRecord(parse.record, value);
     }
     return parse;
 }
@@ -353,11 +414,6 @@ double roundHalfEven(double value)
     const double rounded = std::nearbyint(value);
     std::fesetround(previous);
     return rounded;
-}
-
-int clampScaleCalib(int value)
-{
-    return std::clamp(value, kWidthMin, kWidthMax);
 }
 
 } // namespace tracory

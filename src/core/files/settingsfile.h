@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/model/colours.h"
 #include "core/failures/failure.h"
 
 #include <QByteArray>
@@ -11,33 +10,95 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <variant>
 #include <cstdint>
 
 namespace tracory {
 
+class TracoryModel;
+
 // Everything the settings file holds, in plain values. The file is written
-// whole from one record and read back into one.
+// whole from one record and read back into one. A record made by its
+// default constructor holds what a first run writes: each field the default
+// of its line in the settings table below.
 struct SettingsRecord
 {
-    double Baudrate = 9600;
-    int ComPort = 2;
+    SettingsRecord();
+
+    double Baudrate = 0;
+    int ComPort = 0;
     std::array<int, 2> AC{};   // check box states: 0 unticked, 1 ticked
     std::array<int, 2> ATN{};
-    std::array<int, 2> ChanGain{128, 128};
-    std::array<int, 2> ChanBias{63, 63};
-    std::array<int, 7> GainValue{22, 42, 85, 128, 171, 207, 232};
-    std::array<std::int32_t, 3> ChanColour{kDefaultTraceColour, kDefaultTraceColour, kDefaultScreenColour};
-    std::array<std::array<int, 3>, 2> BiasValue{{{0, 127, 127}, {0, 63, 63}}}; // [range][channel 1..2]
+    std::array<int, 2> ChanGain{};
+    std::array<int, 2> ChanBias{};
+    std::array<int, 7> GainValue{};
+    std::array<std::int32_t, 3> ChanColour{};
+    std::array<std::array<int, 3>, 2> BiasValue{}; // [range][channel 1..2]; column 0 is no line of the file
     QString Text1;
     QString Text4;
-    std::array<int, 3> ScaleCalib{100, 100, 100};
-    int ChansOn = 127;
+    std::array<int, 3> ScaleCalib{};
+    int ChansOn = 0;
 
     friend bool operator==(const SettingsRecord &, const SettingsRecord &) = default;
 };
 
 inline const QString kSettingsFileName = QStringLiteral("TracorySettings.txt");
 inline constexpr int kSettingsLineCount = 37;
+
+// What a line of the settings file holds, and so how the reader takes it.
+enum class SettingType
+{
+    Speed,    // a speed the unit offers
+    Whole16,  // a whole number of 16 bits
+    Whole32,  // a whole number of 32 bits (the colours, 0x00BBGGRR)
+    Channels, // the channels shown: a whole number of 16 bits, 0 taken as 1
+    Text,     // the whole line, with no TAB and no label
+};
+
+// The numbers a line may hold. Reject: the reader takes no number outside
+// them (a control state the control does not have). Clamp: the reader takes
+// any, and a complete read brings the value in force into them.
+struct SettingRange
+{
+    enum class Rule { None, Reject, Clamp };
+    Rule rule = Rule::None;
+    int low = 0;
+    int high = 0;
+};
+
+// A line's value: a number, or the text of a text line.
+using SettingValue = std::variant<double, QString>;
+
+// Where a line's value lives: its field of the record and the model value it
+// feeds, each to be read and set.
+struct SettingPlace
+{
+    SettingValue (*fromRecord)(const SettingsRecord &) = nullptr;
+    void (*toRecord)(SettingsRecord &, const SettingValue &) = nullptr;
+    SettingValue (*fromModel)(const TracoryModel &) = nullptr;
+    void (*toModel)(TracoryModel &, const SettingValue &) = nullptr;
+};
+
+// One line of the settings file. Lines 11 to 17 and 21 to 27 both hold the
+// gain values: both are written, and on reading the later line wins.
+struct SettingLine
+{
+    int line = 0;                        // 1 to kSettingsLineCount
+    const char *label = "";              // after the TAB; a text line has none
+    SettingType type = SettingType::Whole16;
+    double firstRun = 0;                 // the value of a first run
+    QString (*firstRunText)() = nullptr; // the same, for a text line
+    SettingRange range;
+    SettingPlace place;
+
+    // The value of a first run, as the line's value.
+    SettingValue firstRunValue() const;
+};
+
+// The settings file, line by line in file order: reading, writing, the
+// defaults of a first run and the model's record all follow it.
+std::span<const SettingLine> settingLines();
 
 // The design texts of the two spectrum caption lines, which the settings file
 // stores as whole lines.
@@ -99,8 +160,7 @@ double leadingNumber(QByteArrayView line);
 // Rounds to the nearest integer, halves to the even neighbour.
 double roundHalfEven(double value);
 
-// A width calibration brought into the width slider's range.
-int clampScaleCalib(int value);
+// The width slider's range, which the width calibrations are brought into.
 inline constexpr int kWidthMin = 80;
 inline constexpr int kWidthMax = 120;
 

@@ -19,7 +19,8 @@ using ChannelBuffers = std::array<QByteArray, 33>;
 //
 // Every field starts zero or empty, as at process start; start-up assigns the
 // start-up values (assignStartupDefaults below, plus the control-related steps
-// of start-up) and the settings file overrides the persistent subset.
+// of start-up). The persistent subset takes the first run's values of the
+// settings table, then what the settings file holds.
 //
 // Field names are the system's own names, so that the code reads like the
 // procedures that use them.
@@ -82,8 +83,9 @@ inline const QString kGenericAdvice =
 QString defaultDriveRoot();
 
 // The start-up values of the fields that start-up assigns without touching a
-// control (its "defaults" step). Controls and their handlers are start-up's own
-// business.
+// control (its "defaults" step), except those the settings file holds, whose
+// first-run values the settings table gives. Controls and their handlers are
+// start-up's own business.
 void assignStartupDefaults(AppState &state);
 
 } // namespace tracory

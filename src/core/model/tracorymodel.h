@@ -15,6 +15,7 @@
 namespace tracory {
 
 struct LoadedCapture;
+struct SettingsRecord;
 
 // The program's state in one observable place: the program-wide variables,
 // and the values that the main window's controls show. Each setter emits its
@@ -178,6 +179,35 @@ public:
     bool RefreshIt() const { return m_RefreshIt; }
     void setRefreshIt(bool offered);
     // --- end of the loaded capture file ---
+
+    // The settings file ---------------------------------------------------------
+    // What the settings file holds besides the values above: the pot value of
+    // each gain step, 0 ("x10") to 6 ("/10"); the width calibration of each
+    // display path, by Mode; and the channels shown, bit 0 channel 1 and bit 1
+    // channel 2 (128 while the logic lines are drawn).
+    int GainValue(int step) const { return m_state.GainValue[step]; }
+    void setGainValue(int step, int value);
+    int ScaleCalib(int mode) const { return m_state.ScaleCalib[mode]; }
+    void setScaleCalib(int mode, int value);
+    int ChansOn() const { return m_state.ChansOn; }
+    void setChansOn(int chans);
+
+    // The settings in force, as the file holds them.
+    SettingsRecord settings() const;
+    // Puts a record in force line by line in file order, each value through
+    // its setter, so that each change is told once. A tick that changes runs
+    // the front-end handler, as a user's click would, with the lines before
+    // it already in force.
+    void applySettings(const SettingsRecord &record);
+    // What follows a complete read: the channel ticks from ChansOn, the
+    // values the file holds beyond their controls' range brought into it,
+    // the width slider at the first width calibration, and the screen colour
+    // from the one kept in the settings.
+    void finishSettingsRead();
+Q_SIGNALS:
+    void GainValueChanged(int step, int value);
+    void ScaleCalibChanged(int mode, int value);
+    void ChansOnChanged(int chans);
 
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
