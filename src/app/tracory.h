@@ -21,6 +21,7 @@ class CaptureControl;
 class CaptureEngine;
 class DisplayDispatcher;
 class DisplayPaths;
+class RecordStepping;
 class SpectrumDisplay;
 class DigitalDisplay;
 class Clock;
@@ -76,6 +77,7 @@ public:
     CaptureControl &capture() { return *m_capture; }
     CaptureEngine &captureEngine() { return *m_engine; }
     DisplayPaths &displayPaths() { return *m_displayPaths; }
+    RecordStepping &recordStepping() { return *m_stepping; }
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
     HalvoSerial &serial() { return *m_serial; }
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<CaptureControl> m_capture;
     std::unique_ptr<UnitLink> m_unitLink;
     std::unique_ptr<DisplayPaths> m_displayPaths;
+    std::unique_ptr<RecordStepping> m_stepping;
     bool m_ended = false;
 };
 
