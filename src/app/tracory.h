@@ -22,6 +22,7 @@ class CaptureEngine;
 class DisplayDispatcher;
 class DisplayPaths;
 class RecordStepping;
+class TraceCursors;
 class SpectrumDisplay;
 class DigitalDisplay;
 class Clock;
@@ -78,6 +79,7 @@ public:
     CaptureEngine &captureEngine() { return *m_engine; }
     DisplayPaths &displayPaths() { return *m_displayPaths; }
     RecordStepping &recordStepping() { return *m_stepping; }
+    TraceCursors &cursors() { return *m_cursors; }
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
     HalvoSerial &serial() { return *m_serial; }
@@ -143,6 +145,7 @@ private:
     std::unique_ptr<UnitLink> m_unitLink;
     std::unique_ptr<DisplayPaths> m_displayPaths;
     std::unique_ptr<RecordStepping> m_stepping;
+    std::unique_ptr<TraceCursors> m_cursors;
     bool m_ended = false;
 };
 

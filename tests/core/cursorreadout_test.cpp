@@ -210,7 +210,7 @@ TEST(CursorReadout, QuantitiesAreWrittenWithPrefixes)
         const char *text;
     } cases[] = {
         {0.00125, "s", "1.250 ms"},   {400, "Hz", "400.0 Hz"},      {-2.03125, "V", "-2.031 V"},
-        {0, "V", "0 V"},              {5e-6, "s", "5.000 \u00B5s"}, {999.96, "Hz", "1.000 kHz"},
+        {0, "V", "0 V"},              {-3e-16, "V", "0 V"},              {5e-6, "s", "5.000 \u00B5s"}, {999.96, "Hz", "1.000 kHz"},
         {200000, "Hz", "200.0 kHz"},  {-0.0390625, "V", "-39.06 mV"}, {NAN, "V", "\u2014"},
     };
     for (const auto &c : cases)

@@ -136,8 +136,9 @@ TEST_F(Stepping, TheKeysShowEveryWholeRecordAndStopAtTheEnds)
         }
         if (s.drawn)
             expectRecordInBuffers(records[s.shown - 1]);
-        if (s.drawn || previousCaption != QStringLiteral("File = ") + kName)
+        if (s.drawn || previousCaption != QStringLiteral("File = ") + kName) {
             EXPECT_EQ(caption(), QStringLiteral("File = %1 (%2 of 4)").arg(kName).arg(s.shown));
+        }
         previousCaption = caption();
     }
     EXPECT_TRUE(h.messenger.messages().empty());
@@ -151,7 +152,7 @@ TEST_F(Stepping, NothingToStepKeepsTheLoad)
     folder.write(QStringLiteral("S070707143006B.TRX"), recordingOf({analogueCapture(5)}));
     folder.write(QStringLiteral("S070707143007B.TRX"), analogueCapture(6).left(3000));
     folder.write(QStringLiteral("TONE.QSM"), simulationOf(analogueCapture(7).left(1024)));
-    for (const QString name : {QStringLiteral("S070707143006B.TRX"), QStringLiteral("S070707143007B.TRX"),
+    for (const QString &name : {QStringLiteral("S070707143006B.TRX"), QStringLiteral("S070707143007B.TRX"),
                                QStringLiteral("TONE.QSM")}) {
         SCOPED_TRACE(name.toStdString());
         load(name);
@@ -244,6 +245,7 @@ TEST_F(Stepping, AStepReadsOnlyTheRecordItShows)
     const std::optional<qint64> after = bytesReadSoFar();
     expectRecordInBuffers(last);
     EXPECT_EQ(caption(), QStringLiteral("File = %1 (%2 of %2)").arg(kName).arg(records));
-    if (before && after)
+    if (before && after) {
         EXPECT_LT(*after - *before, 64 * 1024);
+    }
 }

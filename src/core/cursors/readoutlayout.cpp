@@ -120,7 +120,9 @@ QString quantityText(double value, const QString &unit)
 {
     if (!std::isfinite(value))
         return QStringLiteral("\u2014");
-    if (value == 0)
+    // Below the smallest prefix a reading is rounding left over from a sum
+    // (the mean of a wave with no DC part).
+    if (std::abs(value) < 1e-12)
         return QStringLiteral("0 ") + unit;
     int prefix = kNoPrefix + int(std::floor(std::log10(std::abs(value)) / 3));
     prefix = std::clamp(prefix, 0, int(kPrefixes.size()) - 1);

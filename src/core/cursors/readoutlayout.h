@@ -41,7 +41,7 @@ CursorColours cursorColours(const std::vector<std::int32_t> &pictureColours);
 std::int32_t textColourOn(std::int32_t background);
 
 // A number with a unit and an SI prefix, to four significant digits:
-// "1.250 ms", "400.0 Hz", "-2.031 V", "0 V".
+// "1.250 ms", "400.0 Hz", "-2.031 V"; "0 V" for anything below a pico-unit.
 QString quantityText(double value, const QString &unit);
 
 } // namespace tracory
