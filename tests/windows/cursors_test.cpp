@@ -213,6 +213,10 @@ TEST_F(Cursors, TheKeyboardPlacesAndMovesEachCursor)
     press(QKeySequence(Qt::Key_Left));
     EXPECT_EQ(sampleOf(CursorName::A), 511);
     EXPECT_EQ(sampleOf(CursorName::B), 1499);
+    // Another screen colour recolours the box at once: its text stands out on black.
+    ASSERT_EQ(cursors().overlay().boxLines().back().colour, QColor(Qt::black));
+    h.app->model().setScreenColour(0x00000000);
+    EXPECT_EQ(cursors().overlay().boxLines().back().colour, QColor(Qt::white));
     for (int i = 0; i < 60; ++i)
         press(QKeySequence(Qt::SHIFT | Qt::Key_Left));
     EXPECT_EQ(sampleOf(CursorName::A), 0);

@@ -56,6 +56,11 @@ TraceCursors::TraceCursors(TracoryModel &model, MainControls &controls, DisplayD
     connect(m_pointer, &PicturePointer::dragged, this, &TraceCursors::dragged);
     connect(m_pointer, &PicturePointer::released, this, [this] { m_dragging.reset(); });
     connect(&display, &DisplayDispatcher::drawn, this, &TraceCursors::refresh);
+    // The cursors' colours and the box's follow the picture's at once.
+    connect(&display, &DisplayDispatcher::colourShown, this, [this] {
+        if (anyPlaced())
+            refresh();
+    });
     // The layer lies over the path's pictures all along, hidden until a
     // cursor is placed, so that it follows them through every zoom.
     coverPath(model.DisplayPath());
