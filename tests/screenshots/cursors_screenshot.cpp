@@ -59,8 +59,9 @@ void cursorsOnPath(int path, const char *file)
     QWidget *focus = main.controls().StartIt;
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key_A);
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(focus, Qt::Key_Right, Qt::ShiftModifier);
+    // On the spectrum A goes down onto the 5 kHz peak (bin 26), elsewhere along the trace.
+    for (int i = 0; i < (path == 1 ? 4 : 3); ++i)
+        QTest::keyClick(focus, path == 1 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(focus, Qt::Key_B);
     QTest::qWait(300);
     const TraceCursors &cursors = h.app->cursors();

@@ -126,7 +126,7 @@ TEST_F(Stepping, TheKeysShowEveryWholeRecordAndStopAtTheEnds)
     };
     QString previousCaption = caption();
     for (const Step &s : steps) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(s.key)));
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
         redraws.clear();
         press(s.key);
         EXPECT_EQ(redraws.count(), s.drawn ? 1 : 0);
