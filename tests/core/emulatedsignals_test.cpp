@@ -4,6 +4,7 @@
 #include "core/units/frontendscale.h"
 #include "core/units/measurements.h"
 #include "core/units/sampletiming.h"
+#include "core/unit/frontend.h"
 #include "core/unit/gridtiming.h"
 
 #include "signalmodel.h"
@@ -19,15 +20,17 @@ using tracory::ChannelMeasurements;
 using tracory::ChannelScale;
 using tracory::ChannelSetup;
 
-// What the front end sends for a channel setup, as the emulator decodes it.
+// What the front end sends for a channel setup on both channels (the
+// register byte and the pot bytes of its own code), as the emulator takes it.
 UnitSettings settingsFor(const ChannelSetup &setup, std::uint8_t mode = kModeScope)
 {
     UnitSettings settings;
-    settings.reg = (setup.dcCoupled ? kRegDcCoupled1 | kRegDcCoupled2 : 0)
-                   | (setup.attenuated ? kRegAttenuator1 | kRegAttenuator2 : 0);
-    const auto gain = std::uint8_t(255 - setup.gainPot);
-    const auto bias = std::uint8_t(255 - setup.biasPot);
-    settings.pots = {gain, bias, gain, bias};
+    settings.reg = std::uint8_t(tracory::registerByte({setup.dcCoupled, setup.dcCoupled},
+                                                      {setup.attenuated, setup.attenuated}));
+    const std::array<int, 4> pots = tracory::potBytes({setup.gainPot, setup.gainPot},
+                                                      {setup.biasPot, setup.biasPot});
+    for (std::size_t i = 0; i < pots.size(); ++i)
+        settings.pots[i] = std::uint8_t(pots[i]);
     settings.mode = mode;
     return settings;
 }
@@ -55,7 +58,11 @@ TEST(EmulatedUnit, CountsReadBackAsTheInputVolts)
                 const ChannelSetup setup = tracory::channelSetupOf(
                         true, attenuated, tracory::GainStep(step), tracory::BiasRange(range), 0, gainValue, biasValue);
                 const ChannelScale scale = tracory::channelScale(setup);
-                const ChannelFrontEnd frontEnd{true, attenuated, setup.gainPot, setup.biasPot};
+                const ChannelFrontEnd frontEnd = channelFrontEnd(settingsFor(setup), 1);
+                ASSERT_EQ(frontEnd.gainSetting, setup.gainPot);
+                ASSERT_EQ(frontEnd.biasSetting, setup.biasPot);
+                ASSERT_TRUE(frontEnd.dcCoupled);
+                ASSERT_EQ(frontEnd.attenuated, attenuated);
                 SCOPED_TRACE(testing::Message() << tracory::gainStepCaption(tracory::GainStep(step))
                                                 << (attenuated ? " /10" : "") << " range " << range);
                 for (double fraction = -1; fraction <= 1; fraction += 0.125) {

@@ -156,6 +156,32 @@ TEST(SampleTiming, EachGridOption)
     EXPECT_EQ(sampleRateHzRounded(kStartupGridOption), 200000);
 }
 
+// The width calibration stretches the Scope picture's horizontal scale; the
+// ten divisions then stand for that many samples, as the drawing lays them.
+TEST(SampleTiming, WidthCalibrationStretchesTheGrid)
+{
+    for (int option = 0; option < kGridTimingOptions; ++option) {
+        for (int width : {80, 100, 113, 120}) {
+            SCOPED_TRACE(testing::Message() << option << " at width " << width);
+            ScopeInputs in;
+            in.ChanData[0] = QByteArray(6000, char(128));
+            in.chanTicked = {true, false};
+            in.PicRate = picRateForOption(option);
+            in.widthScroll = width;
+            const ScopePicture picture = plotScopePicture(in);
+            ASSERT_TRUE(picture.scaleWidth);
+            EXPECT_NEAR(*picture.scaleWidth * scopeSecondsPerSample(option, width),
+                        kGridDivisions * gridDivisionMicroseconds(option) * 1e-6, 1e-12);
+            // The drawn samples run one a unit of the scale.
+            ASSERT_EQ(picture.traces.size(), 1u);
+            EXPECT_EQ(picture.traces[0].points.back().x(), gridSamples(option));
+        }
+        EXPECT_DOUBLE_EQ(scopeSecondsPerSample(option, 100), secondsPerSample(option));
+    }
+    EXPECT_EQ(scopeSecondsPerSample(4, 0), 0);
+    EXPECT_EQ(scopeSecondsPerSample(-1, 100), 0);
+}
+
 TEST(SampleTiming, NoOptionHasNoClock)
 {
     for (int option : {-1, kGridTimingOptions, 99}) {

@@ -292,3 +292,22 @@ TEST_F(Cursors, OnTheStripsAndOnTheSpectrum)
     EXPECT_EQ(lineOf(CursorName::A),
               QStringLiteral("A  f 5.078 kHz   magnitude %1").arg(QString::number(magnitude, 'f', 0)));
 }
+
+// With the width calibration at 80 the ten divisions of 1 ms span 1600
+// samples: 6.25 us a sample, worked out from the grid; B three quarters in
+// stands at 7.5 divisions, and no cursor goes past the picture's right edge.
+TEST_F(Cursors, AtAnotherWidthTheGridSetsTheTime)
+{
+    h.app->model().setWidthScroll(80);
+    load();
+    ASSERT_EQ(ui().Picture1->scaleWidth(), 1600);
+    press(QKeySequence(Qt::Key_B));
+    EXPECT_DOUBLE_EQ(*cursors().position(CursorName::B), 1200 * 6.25e-6);
+    EXPECT_EQ(lineOf(CursorName::B).left(15), QStringLiteral("B  t 7.500 ms  "));
+    EXPECT_EQ(lineOf(CursorName::B), QStringLiteral("B  t 7.500 ms   ") + expectedChannel(0, knownCapture(0), 1200)
+                                         + QStringLiteral("   ") + expectedChannel(1, knownCapture(0), 1200));
+    for (int i = 0; i < 50; ++i)
+        press(QKeySequence(Qt::SHIFT | Qt::Key_Right));
+    EXPECT_DOUBLE_EQ(*cursors().position(CursorName::B), 1600 * 6.25e-6);
+    EXPECT_EQ(lineOf(CursorName::B).left(15), QStringLiteral("B  t 10.00 ms  "));
+}

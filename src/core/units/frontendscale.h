@@ -37,7 +37,8 @@ struct ChannelSetup
 };
 
 // volts = (zeroCount - count) * voltsPerCount: the amplifier inverts, so a
-// higher input gives a smaller count, drawn higher up.
+// higher input gives a smaller count, drawn higher up. The count is the
+// sample as captured; the display offset (PCOffset) moves the trace only.
 struct ChannelScale
 {
     double voltsPerCount = 0;

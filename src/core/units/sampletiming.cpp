@@ -22,6 +22,13 @@ double secondsPerSample(int gridOption)
     return gridSeconds / samples;
 }
 
+double scopeSecondsPerSample(int gridOption, int widthCalibration)
+{
+    if (widthCalibration <= 0)
+        return 0;
+    return secondsPerSample(gridOption) * kScopeSamplesPerPicRate / widthCalibration;
+}
+
 double sampleRateHz(int gridOption)
 {
     const double seconds = secondsPerSample(gridOption);

@@ -21,4 +21,10 @@ std::int64_t sampleRateHzRounded(int gridOption);
 // The samples the Scope grid spans at the option: 100 x PicRate.
 int gridSamples(int gridOption);
 
+// The Scope picture as the width calibration in force stretches it: with the
+// width slider at w (80..120, what Calib stores) the ten divisions span
+// w x PicRate samples, of which 100 x PicRate are drawn. At 100, the default,
+// this is secondsPerSample(gridOption); 0 for no option or a width of 0 or less.
+double scopeSecondsPerSample(int gridOption, int widthCalibration);
+
 } // namespace tracory

@@ -113,8 +113,12 @@ bool TraceCursors::hasCursors(DisplayPathKind path) const
     return path == DisplayPathKind::Scope || path == DisplayPathKind::Spectrum || path == DisplayPathKind::Digital;
 }
 
+// The Scope grid's divisions span as many samples as the width calibration
+// stretches the trace to; the strips and the spectrum keep the option's clock.
 double TraceCursors::secondsPerSampleInForce() const
 {
+    if (m_path == DisplayPathKind::Scope)
+        return scopeSecondsPerSample(m_model.picrate(), m_model.WidthScroll());
     return secondsPerSample(m_model.picrate());
 }
 
