@@ -11,6 +11,8 @@
 #include "windows/main/digitaldisplay.h"
 #include "windows/main/displaydispatcher.h"
 #include "windows/main/displaypaths.h"
+#include "windows/main/recordstepping.h"
+#include "windows/main/cursors.h"
 #include "windows/main/spectrumdisplay.h"
 #include "ui/picturebox.h"
 #include "ui/textviewer.h"
@@ -125,6 +127,9 @@ void Tracory::wireMainWindow()
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
     m_displayPaths = m_main->makePart<DisplayPaths>(*m_display);
+    m_stepping = m_main->makePart<RecordStepping>();
+    connect(m_stepping.get(), &RecordStepping::failed, this, &Tracory::reportFailure);
+    m_cursors = m_main->makePart<TraceCursors>(*m_display, *m_spectrum);
     connect(m_main.get(), &TracoryMain::specialNoteClicked, this, &Tracory::SpecialNote_Click);
     connect(m_main.get(), &TracoryMain::calibClicked, this, &Tracory::Calib_Click);
     connect(m_main.get(), &TracoryMain::toolBoxClicked, this, &Tracory::ToolBox_Click);

@@ -21,6 +21,8 @@ class CaptureControl;
 class CaptureEngine;
 class DisplayDispatcher;
 class DisplayPaths;
+class RecordStepping;
+class TraceCursors;
 class SpectrumDisplay;
 class DigitalDisplay;
 class Clock;
@@ -76,6 +78,8 @@ public:
     CaptureControl &capture() { return *m_capture; }
     CaptureEngine &captureEngine() { return *m_engine; }
     DisplayPaths &displayPaths() { return *m_displayPaths; }
+    RecordStepping &recordStepping() { return *m_stepping; }
+    TraceCursors &cursors() { return *m_cursors; }
     SpectrumDisplay &spectrum() { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
     HalvoSerial &serial() { return *m_serial; }
@@ -140,6 +144,8 @@ private:
     std::unique_ptr<CaptureControl> m_capture;
     std::unique_ptr<UnitLink> m_unitLink;
     std::unique_ptr<DisplayPaths> m_displayPaths;
+    std::unique_ptr<RecordStepping> m_stepping;
+    std::unique_ptr<TraceCursors> m_cursors;
     bool m_ended = false;
 };
 

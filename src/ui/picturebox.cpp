@@ -75,6 +75,15 @@ QPointF PictureBox::unitsToPixels(const QPointF &units) const
     return QPointF(framePx, framePx) + unitsToTwips(units) * twipsToPixels(1.0, m_zoom);
 }
 
+QPointF PictureBox::pixelsToUnits(const QPointF &pixels) const
+{
+    const double framePx = m_border ? twipsToPixels(kBorderTwips, m_zoom) : 0;
+    const double pixelsPerTwip = twipsToPixels(1.0, m_zoom);
+    if (pixelsPerTwip <= 0)
+        return {};
+    return twipsToUnits((pixels - QPointF(framePx, framePx)) / pixelsPerTwip);
+}
+
 void PictureBox::setTwipsSize(const QSizeF &twips, double zoom)
 {
     m_twipsSize = twips;

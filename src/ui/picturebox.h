@@ -63,6 +63,8 @@ public:
     QPointF unitsToTwips(const QPointF &units) const override;
     // Where a point in units is drawn, in the box's own pixels.
     QPointF unitsToPixels(const QPointF &units) const;
+    // The point in units that a pixel of the box stands for.
+    QPointF pixelsToUnits(const QPointF &pixels) const;
     QPointF twipsToUnits(const QPointF &twips) const override;
     void linesChanged() override { update(); }
     void setTwipsSize(const QSizeF &twips, double zoom) override;

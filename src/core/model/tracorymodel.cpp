@@ -226,6 +226,11 @@ void TracoryModel::storeLoadedCapture(const LoadedCapture &loaded)
         buffers[i].clear();
 }
 
+void TracoryModel::announceLoadedFile(const QString &path, const QString &name, bool whole)
+{
+    Q_EMIT captureFileLoaded(path, name, whole);
+}
+
 void TracoryModel::setLoadedFile(const QString &caption)
 {
     if (assignField(m_LoadedFile, caption))

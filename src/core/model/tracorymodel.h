@@ -169,6 +169,10 @@ public:
     // what they held. A file of neither kind changes nothing. Nothing is
     // drawn here: EXIT, which follows every load, asks for the picture.
     void storeLoadedCapture(const LoadedCapture &loaded);
+    // Tells the views which file the loader just read into the buffers (its
+    // path and its name as listed); whole is false when the read failed
+    // part way and the buffers hold only what came before the failure.
+    void announceLoadedFile(const QString &path, const QString &name, bool whole);
     // LoadedFile: the main window's caption naming the file last loaded,
     // "File = " and its name; empty while no file has been loaded, when the
     // label keeps its design text.
@@ -249,6 +253,7 @@ Q_SIGNALS:
     void ComPortChanged(int port);
     // The loaded capture file.
     void LoadedFileChanged(const QString &caption);
+    void captureFileLoaded(const QString &path, const QString &name, bool whole);
     void RefreshItChanged(bool offered);
 
 private:

@@ -52,6 +52,8 @@ void TracoryDir::File1_dblClick(const QString &name)
     m_model.setLoadedFile(QStringLiteral("File = ") + m_slots.SlotName[slot]);
     const LoadedCapture loaded = readCaptureFile(path);
     m_model.storeLoadedCapture(loaded);
+    if (loaded.read)
+        m_model.announceLoadedFile(path, name, !loaded.failure);
     if (loaded.failure) {
         report(*loaded.failure);
         return;
