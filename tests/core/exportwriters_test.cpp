@@ -143,8 +143,16 @@ TEST(ExportTime, IsExactWhereTheRateAllowsIt)
         {40000, 3, "0.000075"},
         {1, 7, "7"},
         {8, 3, "0.375"},
-        {3, 1, "0.3333333333333333"},       // shortest text of the double
-        {1000000007, 1000000007, "1"},
+        // Rounded to as many decimals as the rate has digits.
+        {3, 1, "0.3"},
+        {3, 2, "0.7"},
+        {3, 5, "1.7"},
+        {123457, 1, "0.000008"},
+        {123457, 123456, "0.999992"},
+        {123457, 123457 * 3 + 2, "3.000016"},
+        {7, 6, "0.9"},
+        {1000000007, 1000000006, "0.9999999990"},
+        {1000000007, 1000000007, "1.0000000000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TimeText(c.rate).of(c.sample), c.text) << c.rate << " Hz, sample " << c.sample;
