@@ -219,9 +219,9 @@ TEST(ExportErrors, ForceReplacesAnOutputThatExists)
     ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
     EXPECT_EQ(outcome.records, 1);
     const QByteArray vcd = folder.read(QStringLiteral("out.vcd"));
-    EXPECT_TRUE(vcd.startsWith("$comment D070707143007B.TRX: Digital, 40000 Hz $end\n$timescale 1 us $end\n"));
-    EXPECT_TRUE(vcd.contains("\n#102400\n")); // record 2 begins at sample 4096, 25 us apart
-    EXPECT_TRUE(vcd.endsWith("\n#204800\n"));
+    EXPECT_TRUE(vcd.startsWith("$comment D070707143007B.TRX: Digital, 200000 Hz $end\n$timescale 1 us $end\n"));
+    EXPECT_TRUE(vcd.contains("\n#20480\n")); // record 2 begins at sample 4096, 5 us apart
+    EXPECT_TRUE(vcd.endsWith("\n#40960\n"));
 }
 
 TEST(ExportErrors, PicturesOfSeveralRecordsAreNumbered)

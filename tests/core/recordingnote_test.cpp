@@ -121,6 +121,19 @@ TEST(RecordingNote, RefusesWhatTheExportsCannotUse)
     }
 }
 
+TEST(RecordingNote, ADigitalRecordingsNoteNeedsNoVolts)
+{
+    const QByteArray text = "format=tracory recording note 1\npath=Digital\n[from record 1]\nrate_hz=100000\n";
+    const NoteParse digital = parseNote(text);
+    ASSERT_TRUE(digital.note) << digital.problem.toStdString();
+    EXPECT_EQ(digital.note->entries[0].rateHz, 100000);
+    QByteArray scope = text;
+    scope.replace("Digital", "Scope");
+    const NoteParse analogue = parseNote(scope);
+    EXPECT_FALSE(analogue.note);
+    EXPECT_EQ(analogue.problem, QStringLiteral("ch1.volts_per_count is missing in the entry from record 1"));
+}
+
 TEST(RecordingNote, EachRecordTakesTheEntryItFallsIn)
 {
     const RecordingNote note = twoEntryNote();

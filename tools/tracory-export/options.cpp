@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
+#include "core/options/frontendoptions.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -21,9 +23,15 @@ struct Options
                               QStringLiteral("Only record N, counted from 1; without it, every record in order."),
                               QStringLiteral("N")};
     QCommandLineOption rate{QStringLiteral("rate"),
-                            QStringLiteral("The sample rate in Hz; without it, 200000 for Scope and Spectrum, "
-                                           "40000 for Digital."),
+                            QStringLiteral("The sample rate in Hz; without it, the recording's note's, else 200000 "
+                                           "(the grid timing start-up selects, 1ms)."),
                             QStringLiteral("HZ")};
+    QCommandLineOption settingsDir{QStringLiteral("settings-dir"),
+                                   QStringLiteral("Folder whose TracorySettings.txt gives the front end (and so the "
+                                                  "volts) where the recording has no note. Default: the program's "
+                                                  "defaults."),
+                                   QStringLiteral("DIR")};
+    QList<QCommandLineOption> frontEnd = frontEndOptions(QStringLiteral("the recording's note, else the settings"));
     QCommandLineOption force{QStringLiteral("force"),
                              QStringLiteral("Replace an output that exists: a regular file, or the one a symbolic "
                                             "link leads to (the link stays). A pipe, device or socket is never "
@@ -36,7 +44,9 @@ struct Options
         parser.setApplicationDescription(
             QStringLiteral("Exports a Tracory capture file (a .TRX recording or a .QSM simulation file) to CSV, "
                            "VCD, a sigrok session, WAV or a PNG picture."));
-        parser.addOptions({output, format, record, rate, force, help, version});
+        parser.addOptions({output, format, record, rate, settingsDir});
+        parser.addOptions(frontEnd);
+        parser.addOptions({force, help, version});
         parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("The capture file."));
     }
 };
@@ -141,6 +151,13 @@ ExportCommand readExportCommand(const QStringList &arguments)
         if (request.rateHz < 0)
             return refuse(QStringLiteral("--rate takes a whole number of Hz above 0, not %1").arg(parser.value(options.rate)));
     }
+    if (parser.isSet(options.settingsDir)) {
+        request.settingsDir = parser.value(options.settingsDir);
+        if (request.settingsDir.isEmpty())
+            return refuse(QStringLiteral("--settings-dir needs a folder"));
+    }
+    if (const QString error = takeFrontEndChoices(parser, request.frontEnd); !error.isEmpty())
+        return refuse(error);
     request.force = parser.isSet(options.force);
     command.picture = (request.format ? request.format : formatOfPath(request.output)) == ExportFormat::Png;
     return command;

@@ -196,7 +196,9 @@ std::optional<NoteChannel> readChannel(Reader &reader, int c)
     return channel;
 }
 
-std::optional<NoteEntry> readEntry(const Part &part, QString &problem)
+// A Digital recording's note needs no volts: its channels are read as far
+// as they go, and what is missing keeps the defaults.
+std::optional<NoteEntry> readEntry(const Part &part, bool digital, QString &problem)
 {
     Reader reader(part);
     NoteEntry entry;
@@ -208,8 +210,14 @@ std::optional<NoteEntry> readEntry(const Part &part, QString &problem)
     // Up to one sample a femtosecond, as far as any export goes.
     const std::optional<qint64> rate = reader.whole("rate_hz", 1, 1'000'000'000'000'000);
     std::optional<NoteChannel> channels[2];
-    for (int c = 0; c < 2 && rate; ++c)
-        channels[c] = readChannel(reader, c);
+    for (int c = 0; c < 2 && rate; ++c) {
+        if (digital) {
+            Reader lenient(part);
+            channels[c] = readChannel(lenient, c).value_or(NoteChannel{});
+        } else {
+            channels[c] = readChannel(reader, c);
+        }
+    }
     if (!rate || !channels[0] || !channels[1]) {
         problem = reader.problem();
         return std::nullopt;
@@ -329,7 +337,7 @@ NoteParse parseNote(const QByteArray &text)
     }
     for (std::size_t i = 1; i < parts.size(); ++i) {
         QString problem;
-        std::optional<NoteEntry> entry = readEntry(parts[i], problem);
+        std::optional<NoteEntry> entry = readEntry(parts[i], note.mode == 2, problem);
         if (!entry)
             return {std::nullopt, problem};
         if (!note.entries.empty() && entry->fromRecord <= note.entries.back().fromRecord)
@@ -347,6 +355,19 @@ NoteParse parseNote(const QByteArray &text)
 MaybeFailure writeNote(const QString &recordingPath, const RecordingNote &note)
 {
     return replaceFile(notePathOf(recordingPath), formatNote(note));
+}
+
+bool moveNoteAlong(const QString &fromRecording, const QString &toRecording)
+{
+    const QString from = notePathOf(fromRecording);
+    const QString to = notePathOf(toRecording);
+    if (!QFileInfo::exists(from))
+        return !QFileInfo::exists(to) || QFile::remove(to);
+    // Within one folder's file system, so the rename is one step; QFile's
+    // never replaces, hence the removal first.
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    return QFile::rename(from, to);
 }
 
 NoteReading readNoteOf(const QString &recordingPath, bool digital, qint64 wholeRecords)

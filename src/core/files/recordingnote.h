@@ -100,6 +100,12 @@ NoteParse parseNote(const QByteArray &text);
 // whole until the new one is on disk.
 MaybeFailure writeNote(const QString &recordingPath, const RecordingNote &note);
 
+// The recording at fromRecording was moved to toRecording: its note goes
+// along, over the note of the file it replaced; where it has none, that
+// note goes, as it tells of a file that is no more. False when the note
+// could not be moved.
+bool moveNoteAlong(const QString &fromRecording, const QString &toRecording);
+
 // The most bytes a note is read up to; a longer file is no note.
 inline constexpr qint64 kMostNoteBytes = 256 * 1024;
 
