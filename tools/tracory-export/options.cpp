@@ -32,6 +32,11 @@ struct Options
                                                   "defaults."),
                                    QStringLiteral("DIR")};
     QList<QCommandLineOption> frontEnd = frontEndOptions(QStringLiteral("the recording's note, else the settings"));
+    QCommandLineOption annotate{QStringLiteral("annotate"),
+                                QStringLiteral("PNG only: frame each picture for a report, with its axes (seconds "
+                                               "along the bottom, volts or the lines D0..D7 up the side), the file "
+                                               "and record, and the front end, as the window's Ctrl+Shift+C does. "
+                                               "Without it the picture is the window's own.")};
     QCommandLineOption force{QStringLiteral("force"),
                              QStringLiteral("Replace an output that exists: a regular file, or the one a symbolic "
                                             "link leads to (the link stays). A pipe, device or socket is never "
@@ -46,7 +51,7 @@ struct Options
                            "VCD, a sigrok session, WAV or a PNG picture."));
         parser.addOptions({output, format, record, rate, settingsDir});
         parser.addOptions(frontEnd);
-        parser.addOptions({force, help, version});
+        parser.addOptions({annotate, force, help, version});
         parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("The capture file."));
     }
 };
@@ -159,6 +164,7 @@ ExportCommand readExportCommand(const QStringList &arguments)
     if (const QString error = takeFrontEndChoices(parser, request.frontEnd); !error.isEmpty())
         return refuse(error);
     request.force = parser.isSet(options.force);
+    request.annotate = parser.isSet(options.annotate);
     command.picture = (request.format ? request.format : formatOfPath(request.output)) == ExportFormat::Png;
     return command;
 }

@@ -223,6 +223,11 @@ bool ExportJob::fitFormat()
                         .arg(m_format == ExportFormat::Png ? QStringLiteral("a PNG picture")
                                                            : QStringLiteral("a sigrok session")));
     }
+    if (m_request.annotate && m_format != ExportFormat::Png) {
+        return fail(ExportStatus::BadUsage,
+                    QStringLiteral("--annotate frames PNG pictures; %1 has no picture to frame")
+                        .arg(formatName(m_format).toUpper()));
+    }
     if (m_format == ExportFormat::Png && !m_request.picturer) {
         return fail(ExportStatus::UnfitFormat,
                     QStringLiteral("PNG pictures need the windows' drawing, which is not linked here"));
@@ -283,7 +288,9 @@ bool ExportJob::chooseUnits()
         return fail(ExportStatus::BadUsage, units.error);
     m_layout.rateHz = units.rateHz;
     m_layout.scales = std::move(units.scales);
-    m_outcome.told = units.told;
+    // The window's own picture says nothing in seconds or volts; the framed one does.
+    if (m_format != ExportFormat::Png || m_request.annotate)
+        m_outcome.told = units.told;
     m_outcome.warnings += units.warnings;
     if (m_format == ExportFormat::Vcd && m_layout.kind != RecordKind::Digital) {
         m_outcome.told << QStringLiteral("sigrok-cli and PulseView read only 1-bit wires from a VCD file, not these "
@@ -443,7 +450,8 @@ bool ExportJob::stagePictures()
     if (auto failure = m_reader.seek(m_layout.firstRecord))
         return failReading(*failure);
     const PicturesWritten written = drawRecordPictures(m_reader, *m_request.picturer, m_staged, m_request.progress,
-                                                       m_layout.recordCount, m_request.stop);
+                                                       m_layout.recordCount, m_request.stop,
+                                                       m_request.annotate ? &m_layout : nullptr);
     if (written.interrupted)
         return interrupted();
     if (!written.failure)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/drawing/pictureaxes.h"
 #include "core/export/exportunits.h"
 #include "core/export/recordkind.h"
 
@@ -76,6 +77,10 @@ class RecordPicturer
 public:
     virtual ~RecordPicturer() = default;
     virtual QByteArray png(RecordKind kind, std::span<const std::uint8_t> samples) = 0;
+    // The same picture framed for a report: its axes in seconds and volts
+    // (or the lines' names), the file and record, the front end (pictureaxes.h).
+    virtual QByteArray annotatedPng(RecordKind kind, std::span<const std::uint8_t> samples,
+                                    const PictureNotes &notes) = 0;
 };
 
 struct ExportRequest
@@ -88,6 +93,7 @@ struct ExportRequest
     QString settingsDir;                 // the front end where no note tells it; empty: the program's defaults
     FrontEndChoices frontEnd;            // over the note's and the settings' front end
     bool readNote = true;                // the recording's note is looked for
+    bool annotate = false;               // PNG only: the pictures framed with their axes
     bool force = false;                  // replace an output that exists (a regular file; through
                                          // a symbolic link, the file it leads to)
     RecordPicturer *picturer = nullptr;  // needed for PNG only

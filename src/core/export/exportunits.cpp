@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/exportunits.h"
 
+#include "core/drawing/pictureaxes.h"
 #include "core/files/recordingnote.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
@@ -19,27 +20,40 @@ namespace {
 struct ChannelMaking
 {
     ChannelSetup setup;
+    int gainStep = -1;  // as chosen; -1 not known
+    int biasRange = -1;
     std::array<int, 7> gainCalibration{};
     std::array<int, 2> biasCalibration{};
     std::optional<ChannelScale> recorded; // the note's own scale, used while no option changes the channel
 };
 
-ChannelScale scaleOf(const ChannelMaking &making, const FrontEndChoices &choices, int c)
+struct ChannelOutcome
+{
+    ChannelScale scale;
+    QString words;
+};
+
+ChannelOutcome scaleOf(const ChannelMaking &making, const FrontEndChoices &choices, int c)
 {
     const auto i = std::size_t(c);
-    const bool changed = choices.dcCoupled[i] || choices.attenuated[i] || choices.gainStep[i] || choices.biasRange[i];
-    if (making.recorded && !changed)
-        return *making.recorded;
     ChannelSetup setup = making.setup;
+    int gainStep = making.gainStep;
+    int biasRange = making.biasRange;
     if (choices.dcCoupled[i])
         setup.dcCoupled = *choices.dcCoupled[i];
     if (choices.attenuated[i])
         setup.attenuated = *choices.attenuated[i];
-    if (choices.gainStep[i])
-        setup.gainPot = making.gainCalibration[std::size_t(*choices.gainStep[i])];
-    if (choices.biasRange[i])
-        setup.biasPot = making.biasCalibration[std::size_t(*choices.biasRange[i])];
-    return channelScale(setup);
+    if (choices.gainStep[i]) {
+        gainStep = *choices.gainStep[i];
+        setup.gainPot = making.gainCalibration[std::size_t(gainStep)];
+    }
+    if (choices.biasRange[i]) {
+        biasRange = *choices.biasRange[i];
+        setup.biasPot = making.biasCalibration[std::size_t(biasRange)];
+    }
+    const bool changed = choices.dcCoupled[i] || choices.attenuated[i] || choices.gainStep[i] || choices.biasRange[i];
+    const ChannelScale scale = making.recorded && !changed ? *making.recorded : channelScale(setup);
+    return {scale, frontEndWords(setup, gainStep, biasRange, scale)};
 }
 
 std::array<ChannelMaking, 2> makingOf(const SettingsRecord &settings)
@@ -59,6 +73,8 @@ std::array<ChannelMaking, 2> makingOf(const NoteEntry &entry)
     for (std::size_t c = 0; c < 2; ++c) {
         const NoteChannel &channel = entry.channels[c];
         making[c].setup = {channel.dcCoupled, channel.attenuated, channel.gainPot, channel.biasPot};
+        making[c].gainStep = channel.gainStep;
+        making[c].biasRange = channel.biasRange;
         making[c].gainCalibration = entry.gainCalibration;
         making[c].biasCalibration = channel.biasCalibration;
         making[c].recorded = ChannelScale{channel.voltsPerCount, channel.zeroCount};
@@ -68,7 +84,9 @@ std::array<ChannelMaking, 2> makingOf(const NoteEntry &entry)
 
 ScaleSpan spanOf(qint64 fromRecord, const std::array<ChannelMaking, 2> &making, const FrontEndChoices &choices)
 {
-    return {fromRecord, {scaleOf(making[0], choices, 0), scaleOf(making[1], choices, 1)}};
+    const ChannelOutcome first = scaleOf(making[0], choices, 0);
+    const ChannelOutcome second = scaleOf(making[1], choices, 1);
+    return {fromRecord, {first.scale, second.scale}, {first.words, second.words}};
 }
 
 // The front end where no note tells it: the settings of the folder named,
@@ -176,7 +194,8 @@ void chooseScales(const UnitSources &sources, const RecordingNote *note, const F
     for (const NoteEntry &entry : note->entries) {
         ScaleSpan span = spanOf(entry.fromRecord - 1, makingOf(entry), choices);
         // A span that changes nothing (the grid alone changed) is no span.
-        if (units.scales.empty() || units.scales.back().channels != span.channels)
+        if (units.scales.empty() || units.scales.back().channels != span.channels
+            || units.scales.back().frontEnd != span.frontEnd)
             units.scales.push_back(span);
     }
     units.scales.front().fromRecord = 0;

@@ -37,6 +37,7 @@ struct ScaleSpan
 {
     qint64 fromRecord = 0; // counted from 0 over the whole file
     std::array<ChannelScale, 2> channels;
+    std::array<QString, 2> frontEnd; // each channel's front end in words, for a picture's heading
     friend bool operator==(const ScaleSpan &, const ScaleSpan &) = default;
 };
 
