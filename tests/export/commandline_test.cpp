@@ -131,6 +131,10 @@ TEST(CommandLine, WarnsOfATornRecordAndNamesTheOutputAfterTheInput)
     const ToolRun help = runTool(QStringLiteral("tracory-export"), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--record <N>"));
+    // The units' options, and what a Scope VCD is not for.
+    for (const char *told : {"--settings-dir <DIR>", "--gain1 <STEP>", "--bias2 <RANGE>", "--annotate",
+                             "sigrok-cli and PulseView read only 1-bit wires from a VCD file"})
+        EXPECT_TRUE(help.out.contains(told)) << told;
     const ToolRun version = runTool(QStringLiteral("tracory-export"), {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("tracory-export "));

@@ -79,6 +79,17 @@ QString exportHelpText()
     QCommandLineParser parser;
     Options().addTo(parser);
     return parser.helpText() + QStringLiteral(R"(
+The seconds and the volts: --rate and the front-end options over all, else
+the recording's note (NAME.TRX.note, written beside it by the window's Save
+Mode and by tracory-capture), entry by entry, else the front end of the
+--settings-dir folder's TracorySettings.txt, else the program's defaults
+(gain pot 128, 0 V mid-scale, 200000 Hz for every kind). Standard error says
+where each came from; a note that cannot be used is named there once and
+ignored. CSV gets ch1_V and ch2_V beside the counts; a sigrok session holds
+the volts. sigrok-cli and PulseView read only 1-bit wires from a VCD file: a
+Scope VCD's 8-bit vectors are for GTKWave and the like; take --format sr for
+sigrok.
+
 The output is written to a temporary in the folder of the file it becomes,
 named .NAME.tracory-export-PID-XXXXXX, and put in place once it is whole:
 without --force only where nothing has appeared meanwhile. Several pictures
@@ -90,8 +101,9 @@ the same output.
 Exit codes:
   0  done (a torn last record is left out, with a warning)
   2  the command line is wrong: an unknown option, no input, a bad --record,
-     --rate or --format, -o - without --format, or a rate above
-     1000000000000000 Hz for VCD
+     --rate, --format or front-end option, -o - without --format, a rate
+     above 1000000000000000 Hz for VCD, --annotate for another format than
+     png, or a --settings-dir that is no folder
   3  the input is missing, cannot be read, is no regular file, holds no whole
      record, or was cut while it was read
   4  the input's name tells no kind (S... or D....TRX, or .QSM)
@@ -107,7 +119,8 @@ Exit codes:
 Examples:
   tracory-export D070707143007B.TRX -o lines.sr
   tracory-export S070707143005B.TRX -o channels.csv --record 3
-  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd:downsample=25 -i - -O bits
+  tracory-export S070707143005B.TRX -o report.png --record 1 --annotate
+  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd:downsample=5 -i - -O bits
 )");
 }
 
