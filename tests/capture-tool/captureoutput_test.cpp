@@ -135,6 +135,10 @@ TEST(CaptureToolOutput, TheNoteBesideTheRecordingHoldsTheRunsRateAndFrontEnd)
     const QList<QByteArray> lines = folder.read(QStringLiteral("r.csv")).split('\n');
     EXPECT_EQ(lines[0], "record,sample,time_s,ch1,ch2,ch1_V,ch2_V");
     EXPECT_TRUE(lines[2].startsWith("1,2,0.000004,")) << lines[2].toStdString();
+    EXPECT_TRUE(csv.err.contains(QStringLiteral("tracory-capture: rate 250000 Hz from --rate\n")))
+        << csv.err.toStdString();
+    EXPECT_TRUE(csv.err.contains(QStringLiteral("tracory-capture: volts from the recording's note\n")))
+        << csv.err.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.note")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Srate.TRX.note")});
 

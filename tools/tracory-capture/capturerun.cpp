@@ -351,6 +351,10 @@ int CaptureRun::exportCaptures()
     request.force = m_request.force;
     request.rateHz = m_request.rateHz;
     const ExportOutcome outcome = exportRecording(request);
+    if (outcome.done()) {
+        for (const QString &told : outcome.told)
+            say(told);
+    }
     for (const QString &warning : outcome.warnings)
         say(QStringLiteral("warning: ") + warning);
     if (outcome.status != ExportStatus::Done) {
