@@ -176,6 +176,20 @@ TEST(ExportUnits, VoltsChangeAtTheRecordWhereTheGainChanged)
         }
     }
 
+    // The dump keeps the counts; its header says how they become volts, from which record.
+    ASSERT_EQ(runTool(QStringLiteral("tracory-export"), {kScopeRecording, "-o", "g.vcd"}, folder.path()).exitCode, 0);
+    const QByteArray dump = folder.read("g.vcd");
+    const QByteArray header = dump.left(dump.indexOf("$enddefinitions"));
+    EXPECT_TRUE(header.contains(QStringLiteral("$comment ch1 volts = (128 - count) x %1 from record 1 $end\n")
+                                    .arg(kPot128VoltsPerCount, 0, 'g', 17)
+                                    .toUtf8()))
+        << header.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("$comment ch2 volts = (126 - count) x %1 from record 3 $end\n")
+                                    .arg(kX2VoltsPerCount, 0, 'g', 17)
+                                    .toUtf8()))
+        << header.toStdString();
+    EXPECT_EQ(header.count("$comment ch"), 4);
+
     ASSERT_EQ(runTool(QStringLiteral("tracory-export"), {kScopeRecording, "-o", "g.sr"}, folder.path()).exitCode, 0);
     const std::vector<double> volts = sigrokVolts(folder.file("g.sr"), "ch1");
     ASSERT_EQ(volts.size(), 3u * 2048);
