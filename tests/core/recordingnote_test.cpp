@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/recordingnote.h"
+#include "core/files/recordingnotekeeper.h"
+#include "core/model/tracorymodel.h"
 #include "coresupport.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +220,85 @@ TEST(RecordingNote, AnUnreadableNoteIsIgnoredAndSaidSo)
     const NoteReading reading = readNoteOf(recording, true, 7);
     EXPECT_FALSE(reading.note);
     EXPECT_TRUE(reading.ignored.contains(QLatin1String("Permission denied"))) << reading.ignored.toStdString();
+}
+
+namespace {
+
+FrontEndSent sentWithGainPot(int gainPot)
+{
+    FrontEndSent sent;
+    for (NoteChannel &channel : sent.channels) {
+        channel.gainPot = gainPot;
+        channel.voltsPerCount = gainPot / (25.6 * (255 - gainPot));
+    }
+    return sent;
+}
+
+} // namespace
+
+// The keeper's entries follow the records that were written: a change starts
+// an entry at its record, a record whose write failed gives its entry to the
+// one that takes its place, and the close leaves no entry past the end.
+TEST(RecordingNoteKeeper, EntriesFollowTheRecordsWritten)
+{
+    CurrentFolder folder;
+    const QString recording = folder.file(QStringLiteral("S010227151448B.TRX"));
+    TracoryModel model;
+    model.setMode(0);
+    RecordingNoteKeeper keeper;
+    keeper.setProgram(QStringLiteral("test"), QStringLiteral("9"));
+    keeper.setGivenRate(123457);
+    const QDateTime now(QDate(2027, 1, 2), QTime(15, 0), QTimeZone(3600));
+    keeper.begin(recording, 0, model, now);
+    keeper.beforeRecord(1, sentWithGainPot(128), 4, now);
+    keeper.beforeRecord(2, sentWithGainPot(128), 4, now);  // the same: no entry
+    keeper.beforeRecord(3, sentWithGainPot(85), 4, now);   // its write fails ...
+    keeper.beforeRecord(3, sentWithGainPot(22), 4, now);   // ... and the next capture is record 3
+    keeper.beforeRecord(4, sentWithGainPot(22), 2, now);   // the grid alone
+    keeper.beforeRecord(5, sentWithGainPot(170), 2, now);  // never written: the recording closes at 4
+    keeper.end(4);
+    EXPECT_TRUE(keeper.takeProblem().isEmpty());
+
+    NoteReading reading = readNoteOf(recording, false, 4);
+    ASSERT_TRUE(reading.note) << reading.ignored.toStdString();
+    const RecordingNote &note = *reading.note;
+    EXPECT_EQ(note.program, QStringLiteral("test"));
+    EXPECT_EQ(note.version, QStringLiteral("9"));
+    EXPECT_EQ(note.records, 4);
+    ASSERT_EQ(note.entries.size(), 3u);
+    EXPECT_EQ(note.entries[0].fromRecord, 1);
+    EXPECT_EQ(note.entries[1].fromRecord, 3);
+    EXPECT_EQ(note.entries[1].channels[0].gainPot, 22);
+    EXPECT_EQ(note.entries[2].fromRecord, 4);
+    EXPECT_EQ(note.entries[2].gridOption, 2);
+    for (const NoteEntry &entry : note.entries) {
+        EXPECT_EQ(entry.rateHz, 123457);
+        EXPECT_TRUE(entry.rateGiven);
+    }
+
+    // Added to later (a second Start in the same second): the note so far stays, and goes on.
+    keeper.setProgram(QStringLiteral("later"), {});
+    keeper.begin(recording, 4, model, now.addSecs(60));
+    keeper.beforeRecord(5, sentWithGainPot(22), 2, now.addSecs(60));
+    keeper.beforeRecord(6, sentWithGainPot(42), 2, now.addSecs(61));
+    keeper.end(6);
+    reading = readNoteOf(recording, false, 6);
+    ASSERT_TRUE(reading.note) << reading.ignored.toStdString();
+    EXPECT_EQ(reading.note->program, QStringLiteral("test"));
+    EXPECT_EQ(reading.note->started, now);
+    ASSERT_EQ(reading.note->entries.size(), 4u);
+    EXPECT_EQ(reading.note->entries[3].fromRecord, 6);
+
+    // A note that cannot be written is told once, and the recording goes on without it.
+    const QString elsewhere = folder.file(QStringLiteral("gone/S010227151500B.TRX"));
+    keeper.begin(elsewhere, 0, model, now);
+    keeper.beforeRecord(1, sentWithGainPot(128), 4, now);
+    keeper.beforeRecord(2, sentWithGainPot(85), 4, now);
+    const QString problem = keeper.takeProblem();
+    EXPECT_TRUE(problem.contains(QStringLiteral("cannot be written"))) << problem.toStdString();
+    EXPECT_TRUE(keeper.takeProblem().isEmpty());
+    // Once a recording: the next one that fails is told again.
+    keeper.begin(folder.file(QStringLiteral("gone/S010227151501B.TRX")), 0, model, now);
+    keeper.beforeRecord(1, sentWithGainPot(128), 4, now);
+    EXPECT_FALSE(keeper.takeProblem().isEmpty());
 }

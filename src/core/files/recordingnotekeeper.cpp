@@ -43,6 +43,9 @@ void RecordingNoteKeeper::begin(const QString &path, qint64 recordsInFile, const
                                 const QDateTime &now)
 {
     m_path = path;
+    // Told once a recording: a new one may fail on its own.
+    m_problem.clear();
+    m_problemTold = false;
     const bool digital = model.Mode() == 2;
     // Added to: what the note says of the records there stays, when it is theirs.
     if (recordsInFile > 0) {
