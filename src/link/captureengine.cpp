@@ -6,6 +6,7 @@
 #include "core/unit/halvoserial.h"
 #include "core/unit/unitspeeds.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,7 +57,10 @@ ConfigurationOutcome CaptureEngine::sendConfiguration()
 {
     const AppState &state = m_model.state();
     m_serial.PortNumber = state.ComPort;
-    return tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, m_model.Mode()});
+    ConfigurationOutcome outcome = tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, m_model.Mode()});
+    if (outcome.ok)
+        m_sent = frontEndOf(m_model);
+    return outcome;
 }
 
 FetchResult CaptureEngine::fetch(LineWaiter *waiter)
@@ -68,8 +72,10 @@ FetchResult CaptureEngine::fetch(LineWaiter *waiter)
     FetchResult result{fetched.status, fetched.linkFailure, {}, {}};
     if (fetched.status != FetchStatus::Captured)
         return result;
-    if (m_model.SaveFlag() == 1)
+    if (m_model.SaveFlag() == 1) {
         result.recordingProblem = recordCapture(fetched.capture, result.recordingNote);
+        result.noteProblem = m_notes.takeProblem();
+    }
     Q_EMIT captureReady(Capture{m_model.Mode(), fetched.capture});
     return result;
 }
@@ -98,12 +104,16 @@ void CaptureEngine::setRecording(const QString &name, const QString &path)
 {
     m_recordingName = name;
     m_recordingPath = path;
+    // The recording open now went there (with its note, moved by the caller).
+    if (m_recording.isOpen())
+        m_notes.moved(path);
 }
 
 void CaptureEngine::closeRecording()
 {
     if (!m_recording.isOpen())
         return;
+    m_notes.end(m_recording.recordsInFile());
     m_openFiles.setRunningRecording(nullptr);
     m_openFiles.untrack(m_recording.device());
     m_recording.close();
@@ -122,6 +132,7 @@ MaybeFailure CaptureEngine::openRecording(QString &note)
         m_recordingPath = m_recording.fileName();
         m_recordingName = QFileInfo(m_recordingPath).fileName();
     }
+    m_notes.begin(m_recordingPath, m_recording.recordsInFile(), m_model, QDateTime::currentDateTime());
     Q_EMIT recordingOpened(m_recordingName, wantedName);
     return std::nullopt;
 }
@@ -135,6 +146,8 @@ QString CaptureEngine::recordCapture(const QByteArray &capture, QString &note)
                      failure->description);
         }
     }
+    m_notes.beforeRecord(m_recording.recordsInFile() + 1, m_sent ? *m_sent : frontEndOf(m_model), m_model.picrate(),
+                         QDateTime::currentDateTime());
     const MaybeFailure failure = m_recording.append(capture);
     if (!failure)
         return {};

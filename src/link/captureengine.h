@@ -3,6 +3,7 @@
 
 #include "core/failures/failure.h"
 #include "core/files/capturefile.h"
+#include "core/files/recordingnotekeeper.h"
 #include "core/model/capture.h"
 #include "core/unit/protocol.h"
 
@@ -27,6 +28,9 @@ struct FetchResult
     // The capture opened the recording under another name than the one
     // given, which another program was writing: what to tell the user.
     QString recordingNote;
+    // The recording's note (recordingnote.h) could not be written: what to
+    // tell the user, once a recording; the captures are recorded still.
+    QString noteProblem;
 };
 
 // The exchanges of a live capture over the main line: the port, the
@@ -63,11 +67,15 @@ public:
     void requestStop();
 
     // Names the recording of the captures to come; the file itself is made at
-    // the first record, so that a run that records nothing leaves none. When
+    // the first record, so that a run that records nothing leaves none. Beside
+    // it goes its note, which tells how each record was made. When
     // another program is writing a file of that name, the captures go to the
     // next free name of the seconds after it (RecordingFile::openUnheld).
     void setRecording(const QString &name, const QString &path);
     void closeRecording();
+    // The recordings' notes: the program they name (by default the
+    // application's), and a sample rate known otherwise than from the grid.
+    RecordingNoteKeeper &notes() { return m_notes; }
     const RecordingFile &recording() const { return m_recording; }
     // The recording's name and path: those given, or once it is open, those
     // of the file being written.
@@ -101,6 +109,9 @@ private:
     HalvoSerial &m_serial;
     OpenFiles &m_openFiles;
     RecordingFile m_recording;
+    RecordingNoteKeeper m_notes;
+    // The front end the unit was last sent: what the records that follow are made with.
+    std::optional<FrontEndSent> m_sent;
     QString m_recordingName;
     QString m_recordingPath;
     bool m_stopRequested = false;

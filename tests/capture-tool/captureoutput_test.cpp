@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capturetoolsupport.h"
+#include "core/files/recordingnote.h"
 #include "coresupport.h"
 
 #include <QDir>
@@ -108,17 +109,61 @@ TEST(CaptureToolOutput, ARecordingNamedWithoutItsKindGetsItsLetterAndExports)
 }
 
 // --force replaces the file of the kind's name, not the one named without the letter.
+// The recording's note says how it was made, --rate too; an export straight
+// from the run takes the rate, and leaves no note of the recording it came from.
+TEST(CaptureToolOutput, TheNoteBesideTheRecordingHoldsTheRunsRateAndFrontEnd)
+{
+    UnitFolder folder;
+    ASSERT_TRUE(folder.startUnit());
+    const ToolRun run = runTool(folder.path(), {"--count", "2", "--rate", "250000", "--gain1", "x2", "--coupling2", "DC",
+                                                "-o", "Srate.TRX"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const tracory::NoteReading reading = tracory::readNoteOf(folder.file(QStringLiteral("Srate.TRX")), false, 2);
+    ASSERT_TRUE(reading.note) << reading.ignored.toStdString();
+    const tracory::RecordingNote &note = *reading.note;
+    EXPECT_EQ(note.program, QStringLiteral("tracory-capture"));
+    EXPECT_EQ(note.records, 2);
+    ASSERT_EQ(note.entries.size(), 1u);
+    EXPECT_EQ(note.entries[0].rateHz, 250000);
+    EXPECT_TRUE(note.entries[0].rateGiven);
+    EXPECT_EQ(note.entries[0].channels[0].gainPot, 85);
+    EXPECT_EQ(note.entries[0].channels[0].voltsPerCount, 0.01953125);
+    EXPECT_TRUE(note.entries[0].channels[1].dcCoupled);
+
+    const ToolRun csv = runTool(folder.path(), {"--count", "1", "--rate", "250000", "-o", "r.csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const QList<QByteArray> lines = folder.read(QStringLiteral("r.csv")).split('\n');
+    EXPECT_EQ(lines[0], "record,sample,time_s,ch1,ch2,ch1_V,ch2_V");
+    EXPECT_TRUE(lines[2].startsWith("1,2,0.000004,")) << lines[2].toStdString();
+    EXPECT_TRUE(csv.err.contains(QStringLiteral("tracory-capture: rate 250000 Hz from --rate\n")))
+        << csv.err.toStdString();
+    EXPECT_TRUE(csv.err.contains(QStringLiteral("tracory-capture: volts from the recording's note\n")))
+        << csv.err.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.note")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Srate.TRX.note")});
+
+    const ToolRun refused = runTool(folder.path(), {"--count", "1", "--rate", "fast"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--rate takes a whole number of Hz from 1 up, not 'fast'")))
+        << refused.err.toStdString();
+}
+
 TEST(CaptureToolOutput, ForceReplacesTheFileOfTheKindsName)
 {
     UnitFolder folder;
     folder.write(QStringLiteral("bench1.TRX"), "other");
     folder.write(QStringLiteral("Sbench1.TRX"), "mine");
+    folder.write(QStringLiteral("Sbench1.TRX.note"), "the old file's note");
     ASSERT_TRUE(folder.startUnit());
     const ToolRun run = runTool(folder.path(), {"--count", "1", "-o", "bench1.TRX", "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), folder.file(QStringLiteral("Sbench1.TRX")));
     EXPECT_EQ(folder.read(QStringLiteral("Sbench1.TRX")), scopeRecords(1));
     EXPECT_EQ(folder.read(QStringLiteral("bench1.TRX")), "other");
+    // The note of the old file went with it: the one there now is the new recording's.
+    const tracory::NoteReading note = tracory::readNoteOf(folder.file(QStringLiteral("Sbench1.TRX")), false, 1);
+    ASSERT_TRUE(note.note) << note.ignored.toStdString();
+    EXPECT_EQ(note.note->records, 1);
 }
 
 // With --force an existing output goes only once the first whole capture is in hand: a unit
@@ -334,6 +379,10 @@ TEST(CaptureToolOutput, ARunThatWasKilledLeavesItsRecordingToTheNext)
     EXPECT_GE(bytes.size(), 2 * kRecord);
     EXPECT_EQ(bytes.size() % kRecord, 0);
     EXPECT_EQ(bytes, scopeRecords(int(bytes.size() / kRecord)));
+    // Its note came out with it, still without a count: the killed run never closed it.
+    const tracory::NoteReading note = tracory::readNoteOf(moved, false, bytes.size() / kRecord);
+    ASSERT_TRUE(note.note) << note.ignored.toStdString();
+    EXPECT_FALSE(note.note->records);
     EXPECT_EQ(folder.scratchFolders(), QStringList{});
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("k2.csv"))));
 }

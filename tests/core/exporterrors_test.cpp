@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/export.h"
+#include "core/files/recordingnote.h"
 #include "coresupport.h"
 #include "recordings.h"
 
@@ -24,6 +25,13 @@ public:
         const int size = m_calls++ == 0 ? m_first : m_later;
         return QByteArray(size, char(samples[0]));
     }
+    QByteArray annotatedPng(RecordKind kind, std::span<const std::uint8_t> samples, const PictureNotes &notes) override
+    {
+        told.push_back(notes);
+        return png(kind, samples);
+    }
+
+    std::vector<PictureNotes> told; // what each framed picture was told
 
 private:
     int m_first;
@@ -219,9 +227,9 @@ TEST(ExportErrors, ForceReplacesAnOutputThatExists)
     ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
     EXPECT_EQ(outcome.records, 1);
     const QByteArray vcd = folder.read(QStringLiteral("out.vcd"));
-    EXPECT_TRUE(vcd.startsWith("$comment D070707143007B.TRX: Digital, 40000 Hz $end\n$timescale 1 us $end\n"));
-    EXPECT_TRUE(vcd.contains("\n#102400\n")); // record 2 begins at sample 4096, 25 us apart
-    EXPECT_TRUE(vcd.endsWith("\n#204800\n"));
+    EXPECT_TRUE(vcd.startsWith("$comment D070707143007B.TRX: Digital, 200000 Hz $end\n$timescale 1 us $end\n"));
+    EXPECT_TRUE(vcd.contains("\n#20480\n")); // record 2 begins at sample 4096, 5 us apart
+    EXPECT_TRUE(vcd.endsWith("\n#40960\n"));
 }
 
 TEST(ExportErrors, PicturesOfSeveralRecordsAreNumbered)
@@ -254,4 +262,68 @@ TEST(ExportErrors, PicturesOfSeveralRecordsAreNumbered)
     const ExportOutcome taken = exportRecording(request);
     EXPECT_EQ(taken.status, ExportStatus::OutputRefused);
     EXPECT_EQ(taken.message, QStringLiteral("%1 exists already and is kept").arg(folder.file(QStringLiteral("shot-01.png"))));
+}
+
+// A framed picture is told its record, where that record lies in the
+// recording, the rate, and the volts and front end of the note's entry that
+// holds for it; the window's own picture is told nothing, and only pictures
+// are framed.
+TEST(ExportErrors, FramedPicturesAreToldTheirRecordAndItsVolts)
+{
+    CurrentFolder folder;
+    folder.write(QStringLiteral("S070707143005B.TRX"), recordingOf({analogueCapture(0), analogueCapture(1), analogueCapture(2)}));
+    RecordingNote note;
+    note.recording = QStringLiteral("S070707143005B.TRX");
+    note.records = 3;
+    NoteEntry first;
+    first.rateHz = 250000;
+    first.channels[0] = {true, false, 3, 1, 128, 63, {127, 63}, 0.04, 128};
+    first.channels[1] = {false, true, 2, 0, 85, 127, {127, 63}, 0.2, 256};
+    NoteEntry second = first;
+    second.fromRecord = 3;
+    second.channels[0].voltsPerCount = 0.01;
+    note.entries = {first, second};
+    ASSERT_FALSE(writeNote(folder.file(QStringLiteral("S070707143005B.TRX")), note));
+
+    FakePicturer picturer(10, 10);
+    ExportRequest request;
+    request.input = folder.file(QStringLiteral("S070707143005B.TRX"));
+    request.output = folder.file(QStringLiteral("shot.png"));
+    request.picturer = &picturer;
+    request.annotate = true;
+    request.record = 0;
+    const ExportOutcome outcome = exportRecording(request);
+    ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+    ASSERT_EQ(picturer.told.size(), 3u);
+    for (qint64 r = 0; r < 3; ++r) {
+        const PictureNotes &told = picturer.told[std::size_t(r)];
+        EXPECT_EQ(told.fileName, QStringLiteral("S070707143005B.TRX"));
+        EXPECT_EQ(told.record, r + 1);
+        EXPECT_EQ(told.samplesBefore, r * 2048);
+        EXPECT_EQ(told.rateHz, 250000);
+        EXPECT_EQ(told.scales[0].voltsPerCount, r < 2 ? 0.04 : 0.01);
+        EXPECT_EQ(told.scales[1].voltsPerCount, 0.2);
+        EXPECT_EQ(told.scales[1].zeroCount, 256);
+    }
+    EXPECT_EQ(picturer.told[0].frontEnd[0], QStringLiteral("DC, 1/1, gain x1 (pot 128), bias +/-5V (pot 63), 0.04 V a count, 0 V at count 128"));
+    EXPECT_EQ(picturer.told[0].frontEnd[1], QStringLiteral("AC, 1/10, gain x2 (pot 85), bias +5V (pot 127), 0.2 V a count, 0 V at count 256"));
+    EXPECT_TRUE(outcome.told.contains(QStringLiteral("rate 250000 Hz from the recording's note (grid timing none)")))
+        << outcome.told.join('|').toStdString();
+
+    // The window's own picture: nothing framed, nothing told of seconds or volts.
+    FakePicturer plain(10, 10);
+    request.picturer = &plain;
+    request.annotate = false;
+    request.force = true;
+    const ExportOutcome plainOutcome = exportRecording(request);
+    ASSERT_TRUE(plainOutcome.done()) << plainOutcome.message.toStdString();
+    EXPECT_TRUE(plain.told.empty());
+    EXPECT_TRUE(plainOutcome.told.isEmpty());
+
+    request.annotate = true;
+    request.output = folder.file(QStringLiteral("out.csv"));
+    const ExportOutcome csv = exportRecording(request);
+    EXPECT_EQ(csv.status, ExportStatus::BadUsage);
+    EXPECT_EQ(csv.message, QStringLiteral("--annotate frames PNG pictures; CSV has no picture to frame"));
+    EXPECT_FALSE(folder.exists(QStringLiteral("out.csv")));
 }

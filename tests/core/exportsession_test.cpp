@@ -41,11 +41,13 @@ std::map<std::string, QByteArray> entriesOf(const QString &path)
     return entries;
 }
 
-QByteArray floatsOf(const QByteArray &counts)
+// The floats of the counts' volts on a scale, little-endian.
+QByteArray floatsOf(const QByteArray &counts, const ChannelScale &scale = defaultChannelScale())
 {
     QByteArray floats;
     for (const char count : counts) {
-        const auto bits = std::bit_cast<std::uint32_t>(float(static_cast<unsigned char>(count)));
+        const double volts = (scale.zeroCount - static_cast<unsigned char>(count)) * scale.voltsPerCount;
+        const auto bits = std::bit_cast<std::uint32_t>(float(volts));
         for (int b = 0; b < 4; ++b)
             floats += char((bits >> (8 * b)) & 0xFF);
     }
@@ -55,8 +57,10 @@ QByteArray floatsOf(const QByteArray &counts)
 } // namespace
 
 // The srzip layout: version, metadata and the samples in numbered chunks,
-// which together hold every record in order. Chunks of four records here, so
-// that a few records make several chunks and a short last one.
+// which together hold every record in order, the analogue ones in volts on
+// the scale of each record. Chunks of four records here, so that a few
+// records make several chunks and a short last one, and a scale that changes
+// inside a chunk.
 TEST(ExportSession, HoldsTheSrzipLayout)
 {
     CurrentFolder folder;
@@ -74,7 +78,7 @@ TEST(ExportSession, HoldsTheSrzipLayout)
     layout.recordCount = count;
 
     layout.kind = RecordKind::Digital;
-    layout.rateHz = 40000;
+    layout.rateHz = 200000;
     const QString logic = folder.file(QStringLiteral("logic.sr"));
     ASSERT_FALSE(writeSigrokSession(folder.file(QStringLiteral("D1.TRX")), layout, logic, nullptr, chunk));
     const auto logicEntries = entriesOf(logic);
@@ -82,7 +86,7 @@ TEST(ExportSession, HoldsTheSrzipLayout)
     EXPECT_EQ(logicEntries.at("version"), "2");
     EXPECT_EQ(logicEntries.at("metadata"),
               "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=8\n"
-              "samplerate=40000\nprobe1=D0\nprobe2=D1\nprobe3=D2\nprobe4=D3\nprobe5=D4\nprobe6=D5\nprobe7=D6\n"
+              "samplerate=200000\nprobe1=D0\nprobe2=D1\nprobe3=D2\nprobe4=D3\nprobe5=D4\nprobe6=D5\nprobe7=D6\n"
               "probe8=D7\nunitsize=1\n");
     QByteArray logicSamples;
     for (const QByteArray &capture : digital)
@@ -92,6 +96,8 @@ TEST(ExportSession, HoldsTheSrzipLayout)
 
     layout.kind = RecordKind::Scope;
     layout.rateHz = 1000000;
+    const ChannelScale x2{0.01953125, 126}, attenuated{0.390625, 128}, fine{0.0012, 130};
+    layout.scales = {{0, {x2, attenuated}}, {6, {fine, x2}}};
     const QString analogue = folder.file(QStringLiteral("scope.sr"));
     ASSERT_FALSE(writeSigrokSession(folder.file(QStringLiteral("S1.TRX")), layout, analogue, nullptr, chunk));
     const auto analogueEntries = entriesOf(analogue);
@@ -102,7 +108,7 @@ TEST(ExportSession, HoldsTheSrzipLayout)
         for (int k = 0; k < 3; ++k) {
             QByteArray floats;
             for (int i = k * chunk; i < std::min(count, (k + 1) * chunk); ++i)
-                floats += floatsOf(scope[i].mid(2048 * ch, 2048));
+                floats += floatsOf(scope[i].mid(2048 * ch, 2048), layout.scales[i < 6 ? 0 : 1].channels[ch]);
             const std::string name = "analog-1-" + std::to_string(ch + 1) + "-" + std::to_string(k + 1);
             EXPECT_EQ(analogueEntries.at(name), floats) << name;
         }
@@ -137,5 +143,7 @@ TEST(ExportSession, HoldsOneRecordOrASimulationFile)
     const auto toneEntries = entriesOf(simulation.output);
     ASSERT_EQ(toneEntries.size(), 3u);
     EXPECT_TRUE(toneEntries.at("metadata").contains("total analog=1\nanalog1=ch1\n"));
-    EXPECT_EQ(toneEntries.at("analog-1-1-1"), floatsOf(tone));
+    // No note, no settings: the volts of the front end the program starts with.
+    // (255 - 128) / 128 is the gain of pot setting 128.
+    EXPECT_EQ(toneEntries.at("analog-1-1-1"), floatsOf(tone, {128.0 / (25.6 * 127.0), 128}));
 }

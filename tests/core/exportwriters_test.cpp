@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using namespace tracory;
@@ -114,7 +115,7 @@ TEST(ExportKind, ComesFromTheNamesFirstLetterAndEnding)
         EXPECT_EQ(recordKindOfPath(QString::fromLatin1(c.path)), c.kind) << c.path;
 }
 
-// The scope's 1 ms grid division holds 200 samples; the digital window's, 40.
+// The scope's 1 ms grid division holds 200 samples; the digital strips show the same clock.
 TEST(ExportKind, DefaultRatesComeFromTheDisplaysTimeAxis)
 {
     EXPECT_EQ(gridDivisionMicroseconds(kStartupGridOption), 1000);
@@ -125,7 +126,7 @@ TEST(ExportKind, DefaultRatesComeFromTheDisplaysTimeAxis)
     EXPECT_EQ(gridDivisionMicroseconds(kGridTimingOptions), 0);
     EXPECT_EQ(defaultSampleRate(RecordKind::Scope), 200000);
     EXPECT_EQ(defaultSampleRate(RecordKind::Spectrum), 200000);
-    EXPECT_EQ(defaultSampleRate(RecordKind::Digital), 40000);
+    EXPECT_EQ(defaultSampleRate(RecordKind::Digital), 200000);
 }
 
 TEST(ExportTime, IsExactWhereTheRateAllowsIt)
@@ -143,8 +144,16 @@ TEST(ExportTime, IsExactWhereTheRateAllowsIt)
         {40000, 3, "0.000075"},
         {1, 7, "7"},
         {8, 3, "0.375"},
-        {3, 1, "0.3333333333333333"},       // shortest text of the double
-        {1000000007, 1000000007, "1"},
+        // Rounded to as many decimals as the rate has digits.
+        {3, 1, "0.3"},
+        {3, 2, "0.7"},
+        {3, 5, "1.7"},
+        {123457, 1, "0.000008"},
+        {123457, 123456, "0.999992"},
+        {123457, 123457 * 3 + 2, "3.000016"},
+        {7, 6, "0.9"},
+        {1000000007, 1000000006, "0.9999999990"},
+        {1000000007, 1000000007, "1.0000000000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TimeText(c.rate).of(c.sample), c.text) << c.rate << " Hz, sample " << c.sample;
@@ -239,13 +248,17 @@ TEST(ExportCsv, HoldsARowForEverySampleOfEveryKind)
         std::vector<QByteArray> records;
         const char *header;
     } cases[] = {
-        {RecordKind::Scope, 4, scope, "record,sample,time_s,ch1,ch2"},
+        {RecordKind::Scope, 4, scope, "record,sample,time_s,ch1,ch2,ch1_V,ch2_V"},
         {RecordKind::Digital, 6, digital, "record,sample,time_s,D0,D1,D2,D3,D4,D5,D6,D7"},
-        {RecordKind::Spectrum, 0, {simulation}, "record,sample,time_s,ch1"},
+        {RecordKind::Spectrum, 0, {simulation}, "record,sample,time_s,ch1,ch1_V"},
     };
+    // The scale changes at record 6 (from 1): the second record of the Scope case.
+    const ChannelScale x1{0.0390625, 128}, attenuated{0.390625, 120}, x10{0.00390625, 130};
+    const std::vector<ScaleSpan> scales{{0, {x1, attenuated}}, {5, {attenuated, x10}}};
     for (const auto &c : cases) {
         CsvWriter writer;
-        const ExportLayout layout = layoutOf(c.kind, c.first, qint64(c.records.size()), 40000);
+        ExportLayout layout = layoutOf(c.kind, c.first, qint64(c.records.size()), 40000);
+        layout.scales = scales;
         const QList<QByteArray> lines = written(writer, layout, c.records).split('\n');
         const int perChannel = samplesPerChannel(c.kind);
         ASSERT_EQ(lines.size(), 1 + perChannel * int(c.records.size()) + 1); // and the empty piece after the last LF
@@ -263,9 +276,21 @@ TEST(ExportCsv, HoldsARowForEverySampleOfEveryKind)
                     for (int b = 0; b < 8; ++b)
                         ASSERT_EQ(fields[3 + b].toInt(), (sampleOf(c.records[r], i) >> b) & 1) << i << " D" << b;
                 } else {
-                    ASSERT_EQ(fields.size(), 3 + analogueChannels(c.kind));
-                    for (int ch = 0; ch < analogueChannels(c.kind); ++ch)
-                        ASSERT_EQ(fields[3 + ch].toInt(), sampleOf(c.records[r], ch * perChannel + i)) << i;
+                    const int channels = analogueChannels(c.kind);
+                    ASSERT_EQ(fields.size(), 3 + 2 * channels);
+                    for (int ch = 0; ch < channels; ++ch) {
+                        const int count = sampleOf(c.records[r], ch * perChannel + i);
+                        ASSERT_EQ(fields[3 + ch].toInt(), count) << i;
+                        // A tenth of a count's volts, no finer: 3 decimals at x1, 2 with the
+                        // attenuator, 4 at x10.
+                        const ChannelScale &scale = scalesFor(scales, record)[std::size_t(ch)];
+                        const int decimals = scale == x1 ? 3 : scale == attenuated ? 2 : 4;
+                        const QByteArray &volts = fields[3 + channels + ch];
+                        ASSERT_EQ(volts.size() - volts.indexOf('.') - 1, decimals) << volts.toStdString();
+                        ASSERT_NEAR(volts.toDouble(), (scale.zeroCount - count) * scale.voltsPerCount,
+                                    0.5 * std::pow(10.0, -decimals) + 1e-12)
+                            << record << " " << i << " ch" << ch;
+                    }
                 }
             }
         }

@@ -19,6 +19,7 @@
 #include "app/tracory.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/capturefile.h"
+#include "core/files/recordingnote.h"
 #include "core/files/history.h"
 #include "windows/browser/tracorydir.h"
 #include "core/files/volumes.h"
@@ -365,11 +366,32 @@ int appendRecords(const QString &folder, const QString &journalPath)
     return 3;
 }
 
+// A recording's note: its name, less the note's ending, is a recording's.
+bool isRecordingNote(const QString &name)
+{
+    return name.endsWith(QLatin1String(kNoteSuffix))
+        && captureKindOfPath(name.chopped(int(qstrlen(kNoteSuffix)))) == CaptureKind::Recording;
+}
+
 bool isExpectedEntry(const QFileInfo &entry)
 {
     static const QStringList kKept = {kSettingsFileName, kHistoryFileName, kClearFileName, QStringLiteral("COM2"),
                                       QStringLiteral("visits")};
-    return kKept.contains(entry.fileName()) || captureKindOfPath(entry.fileName()) == CaptureKind::Recording;
+    return kKept.contains(entry.fileName()) || captureKindOfPath(entry.fileName()) == CaptureKind::Recording
+        || isRecordingNote(entry.fileName());
+}
+
+// A note is written in one step: whatever the kill, it is whole and tells
+// of the recording beside it (no count yet, or the count it holds).
+Fault noteFault(const QString &notePath)
+{
+    const QString recording = notePath.chopped(int(qstrlen(kNoteSuffix)));
+    const QFileInfo recorded(recording);
+    const NoteReading reading = readNoteOf(recording, recorded.fileName().startsWith(QLatin1Char('D')),
+                                           recorded.size() / kRecordBytes);
+    if (reading.note)
+        return std::nullopt;
+    return reading.ignored.isEmpty() ? QStringLiteral("unread") : reading.ignored;
 }
 
 // One line per finding; FAIL lines name the kind of file that is not whole.
@@ -419,6 +441,10 @@ int check(int argc, char *argv[], const QString &folder, const QString &journalP
     for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (!isExpectedEntry(entry)) {
             std::printf("leftover %s\n", qPrintable(entry.fileName()));
+            continue;
+        }
+        if (isRecordingNote(entry.fileName())) {
+            report("note", entry.fileName(), noteFault(entry.filePath()));
             continue;
         }
         if (captureKindOfPath(entry.fileName()) != CaptureKind::Recording)

@@ -119,7 +119,7 @@ TEST(CommandLine, WarnsOfATornRecordAndNamesTheOutputAfterTheInput)
     const ToolRun run =
         runTool(QStringLiteral("tracory-export"), {"S070707143005B.TRX", "--format", "wav"}, folder.path());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "tracory-export: warning: S070707143005B.TRX ends in a torn record: the whole records end at "
+    EXPECT_EQ(run.errBeyondUnits(), "tracory-export: warning: S070707143005B.TRX ends in a torn record: the whole records end at "
                        "byte 4098, and the 3 byte(s) after them are left out\n");
     EXPECT_EQ(folder.read(QStringLiteral("S070707143005B.wav")).size(), 44 + 4096);
     // Standard error is no terminal here: no progress either.
@@ -135,6 +135,10 @@ TEST(CommandLine, WarnsOfATornRecordAndNamesTheOutputAfterTheInput)
     const ToolRun help = runTool(QStringLiteral("tracory-export"), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--record <N>"));
+    // The units' options, and what a Scope VCD is not for.
+    for (const char *told : {"--settings-dir <DIR>", "--gain1 <STEP>", "--bias2 <RANGE>", "--annotate",
+                             "sigrok-cli and PulseView read only 1-bit wires from a VCD file"})
+        EXPECT_TRUE(help.out.contains(told)) << told;
     const ToolRun version = runTool(QStringLiteral("tracory-export"), {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("tracory-export "));
@@ -206,7 +210,7 @@ TEST(CommandLine, APictureExportSaysNothingOfItsOwn)
     setting.unset = {QStringLiteral("XDG_RUNTIME_DIR")};
     const ToolRun run = runTool(QStringLiteral("tracory-export"), {"D070707143007B.TRX", "-o", "one.png"}, setting);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.errBeyondUnits(), "");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(folder.read(QStringLiteral("one.png")).startsWith("\x89PNG"));
 }
@@ -233,7 +237,7 @@ TEST(CommandLine, NamesThatAreNoUtf8AreTheFilesTheyName)
     const ToolRun run = runShell(QStringLiteral("\"$EXPORT\" \"$(printf 'D\\377\\376.TRX')\" -o \"$(printf '\\377.csv')\""),
                                  folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.errBeyondUnits(), "");
     FILE *output = std::fopen((QFile::encodeName(folder.path()) + "/\xff.csv").constData(), "rb");
     ASSERT_TRUE(output) << "no output under the name given";
     QByteArray written(int(folder.read(QStringLiteral("plain.csv")).size()) + 1, '\0');

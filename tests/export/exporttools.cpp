@@ -6,6 +6,7 @@
 #include "recordings.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace tracory {
@@ -19,6 +20,18 @@ QString exportTool()
 {
     const QString other = qEnvironmentVariable("TRACORY_EXPORT_TOOL");
     return other.isEmpty() ? QStringLiteral(TRACORY_EXPORT_PATH) : other;
+}
+
+QByteArray ToolRun::errBeyondUnits() const
+{
+    static const QRegularExpression kUnitsLine(
+        QStringLiteral("^tracory-export: (rate [0-9]+ Hz|volts |sigrok-cli and PulseView read only)"));
+    QByteArray kept;
+    for (const QByteArray &line : err.split('\n')) {
+        if (!line.isEmpty() && !kUnitsLine.match(QString::fromUtf8(line)).hasMatch())
+            kept += line + '\n';
+    }
+    return kept;
 }
 
 ToolRun runTool(const QString &program, const QStringList &arguments, const QString &folder)
@@ -86,7 +99,7 @@ bool haveTool(const QString &program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-QString recordFromEmulator(const CurrentFolder &folder, int path, int records)
+QString recordFromEmulator(const CurrentFolder &folder, int path, int records, const QStringList &more)
 {
     EmulatorProcess emulator({"--dir", folder.path().toStdString(), "--link", "COM2", "--no-pacing"});
     if (!emulator.isReady())
@@ -95,8 +108,9 @@ QString recordFromEmulator(const CurrentFolder &folder, int path, int records)
     QProcess capture;
     capture.setWorkingDirectory(folder.path());
     capture.start(QStringLiteral(TRACORY_CAPTURE_PATH),
-                  {"--port", "Com2", "--path", path == 2 ? "digital" : "scope", "--count", QString::number(records),
-                   "-o", name});
+                  QStringList{"--port", "Com2", "--path", path == 2 ? "digital" : "scope", "--count",
+                              QString::number(records), "-o", name}
+                      + more);
     if (!capture.waitForFinished(60000) || capture.exitStatus() != QProcess::NormalExit || capture.exitCode() != 0) {
         capture.kill();
         capture.waitForFinished();

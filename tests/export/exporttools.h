@@ -15,6 +15,11 @@ struct ToolRun
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
+
+    // tracory-export's standard error less the lines that say where the
+    // rate and the volts of what it wrote came from (and that a Scope VCD is
+    // not for sigrok), which the tests of the units check.
+    QByteArray errBeyondUnits() const;
 };
 
 // How a program is run, beyond its arguments.
@@ -49,9 +54,9 @@ QByteArray sigrokSamples(const QStringList &input, QByteArray *err);
 bool haveTool(const QString &program);
 
 // A recording of `records` captures from the emulated unit, made in the
-// folder by tracory-capture on the path chosen (0 Scope, 2 Digital). Its
-// path, or empty when the capture failed.
-QString recordFromEmulator(const CurrentFolder &folder, int path, int records);
+// folder by tracory-capture on the path chosen (0 Scope, 2 Digital), with
+// more of its options. Its path, or empty when the capture failed.
+QString recordFromEmulator(const CurrentFolder &folder, int path, int records, const QStringList &more = {});
 
 // The sample bytes of a recording's records, the CR LF left out.
 QByteArray samplesOf(const QByteArray &recording);

@@ -136,7 +136,7 @@ TEST(Killed, TheNextExportOfTheOutputClearsTheTemporaryAway)
     const ToolRun next = runTool(QStringLiteral("tracory-export"), {kDigital, "-o", "out.sr"}, folder.path());
     ::close(locked);
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
-    EXPECT_EQ(next.err, QStringLiteral("tracory-export: warning: removed %1, the temporary of an export that was "
+    EXPECT_EQ(next.errBeyondUnits(), QStringLiteral("tracory-export: warning: removed %1, the temporary of an export that was "
                                        "ended before it finished\n")
                             .arg(left.front())
                             .toUtf8());

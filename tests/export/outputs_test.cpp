@@ -183,7 +183,7 @@ TEST(ExportOutputs, ForceWritesThroughALinkToItsTarget)
         const ToolRun run = runTool(QStringLiteral("tracory-export"), {input, "-o", link, "--record", "1", "--force"},
                                     folder.path());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_TRUE(run.errBeyondUnits().isEmpty()) << run.err.toStdString();
 
         EXPECT_EQ(typeOf(folder.file(link)), mode_t(S_IFLNK));
         EXPECT_EQ(QFile::symLinkTarget(folder.file(link)), folder.file(target));

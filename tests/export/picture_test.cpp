@@ -2,6 +2,7 @@
 #include "exporttools.h"
 #include "recordings.h"
 #include "windowpicture.h"
+#include "core/files/recordingnote.h"
 
 #include "ui/picturebox.h"
 #include "windows/browser/tracorydir.h"
@@ -144,4 +145,91 @@ TEST(ExportPicture, TheToolsPngIsThePictureOfTheRecordChosen)
     EXPECT_TRUE(QImage(data.file(QStringLiteral("all-2.png"))).convertToFormat(QImage::Format_RGB32) == own);
     EXPECT_TRUE(data.exists(QStringLiteral("all-1.png")));
     EXPECT_TRUE(data.exists(QStringLiteral("all-3.png")));
+}
+
+namespace {
+
+// Where `inner` lies in `outer` pixel for pixel, or (-1, -1).
+QPoint placeOf(const QImage &outer, const QImage &inner)
+{
+    for (int y = 0; y + inner.height() <= outer.height(); ++y) {
+        for (int x = 0; x + inner.width() <= outer.width(); ++x) {
+            if (outer.pixel(x, y) == inner.pixel(0, 0) && outer.copy(x, y, inner.width(), inner.height()) == inner)
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// The reference drawing of a framed picture, kept in tests/data; with
+// TRACORY_UPDATE_REFERENCE=1 the picture drawn now becomes it (to be looked
+// at before it is committed).
+QImage referenceDrawing(const QString &name, const QImage &drawn)
+{
+    const QString path = QStringLiteral(TRACORY_TEST_DATA "/") + name;
+    if (qEnvironmentVariableIntValue("TRACORY_UPDATE_REFERENCE") == 1)
+        drawn.save(path, "PNG");
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// --annotate frames the window's own picture for a report: the picture's
+// pixels are all there, unchanged, inside a frame that carries the record's
+// time in seconds at the note's rate along the bottom, each channel's volts
+// on the note's scale (or the lines' names) up the sides, the file, the
+// record and the front end above; the whole as the reference drawing has
+// it. Without --annotate the PNG is the window's picture byte for byte.
+TEST(ExportPicture, AnAnnotatedPictureFramesTheWindowsOwnPicture)
+{
+    CurrentFolder folder;
+    folder.write(kScopeRecording, recordingOf({analogueCapture(0), analogueCapture(1)}));
+    folder.write(kDigitalRecording, recordingOf({digitalCapture(0), digitalCapture(1)}));
+    RecordingNote note;
+    note.recording = kScopeRecording;
+    note.records = 2;
+    NoteEntry entry;
+    entry.gridOption = 4;
+    entry.rateHz = 250000;
+    entry.rateGiven = true;
+    entry.channels[0] = {true, false, 2, 1, 85, 63, {127, 63}, 85.0 / (25.6 * 170.0), 128};
+    entry.channels[1] = {false, true, 3, 0, 128, 127, {127, 63}, 1280.0 / (25.6 * 127.0), 256};
+    note.entries = {entry};
+    ASSERT_FALSE(writeNote(folder.file(kScopeRecording), note));
+
+    const struct
+    {
+        const char *what;
+        QString input;
+        RecordKind kind;
+        QByteArray samples;
+        const char *reference;
+    } cases[] = {
+        {"Scope, with its note", kScopeRecording, RecordKind::Scope, analogueCapture(1), "annotated-scope.png"},
+        {"Digital, at the default rate", kDigitalRecording, RecordKind::Digital, digitalCapture(1), "annotated-digital.png"},
+    };
+    WindowPicturer picturer;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun framed = runTool(QStringLiteral("tracory-export"),
+                                       {c.input, "--record", "2", "--annotate", "-o", "framed.png", "--force"}, folder.path());
+        ASSERT_EQ(framed.exitCode, 0) << framed.err.toStdString();
+        const ToolRun plain = runTool(QStringLiteral("tracory-export"),
+                                      {c.input, "--record", "2", "-o", "plain.png", "--force"}, folder.path());
+        ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+
+        const QImage window = picturer.picture(c.kind, bytesOf(c.samples)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(folder.read("plain.png") == pngOf(picturer.picture(c.kind, bytesOf(c.samples))));
+        const QImage drawn = QImage(folder.file("framed.png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_GT(drawn.width(), window.width());
+        EXPECT_GT(drawn.height(), window.height());
+        const QPoint at = placeOf(drawn, window);
+        EXPECT_GT(at.x(), 0);
+        EXPECT_GT(at.y(), 0);
+        const QImage reference = referenceDrawing(QLatin1String(c.reference), drawn);
+        ASSERT_FALSE(reference.isNull()) << c.reference;
+        EXPECT_EQ(drawn.size(), reference.size());
+        EXPECT_TRUE(drawn == reference) << "differs from tests/data/" << c.reference;
+    }
 }

@@ -3,7 +3,9 @@
 """Reads an export back with Python's own readers and compares it with the
 recording it came from, sample by sample.
 
-    readback.py csv RECORDING CSV [RECORD]   (RECORD: the CSV holds that record alone)
+    readback.py csv RECORDING CSV [RECORD] [--volts V1:Z1,V2:Z2]
+        (RECORD: the CSV holds that record alone, 0 every record; the volts
+        of channel c are (Zc - count) x Vc, to a tenth of a count)
     readback.py wav RECORDING WAV
 
 Exits 0 when every value matches, 1 with the first difference otherwise.
@@ -25,7 +27,11 @@ def digital(path):
     return path.rsplit('/', 1)[-1][:1].upper() == 'D'
 
 
-def check_csv(recording, exported, alone):
+def scales_of(text):
+    return [tuple(float(v) for v in part.split(':')) for part in text.split(',')]
+
+
+def check_csv(recording, exported, alone, scales):
     chosen = records(recording)
     first = 0
     if alone:
@@ -33,7 +39,8 @@ def check_csv(recording, exported, alone):
         chosen = chosen[first:alone]
     rows = list(csv.reader(open(exported, newline='')))
     lines = digital(recording)
-    header = ['record', 'sample', 'time_s'] + (['D%d' % b for b in range(8)] if lines else ['ch1', 'ch2'])
+    header = ['record', 'sample', 'time_s'] + (['D%d' % b for b in range(8)] if lines
+                                               else ['ch1', 'ch2', 'ch1_V', 'ch2_V'])
     if rows[0] != header:
         return 'header %s, not %s' % (rows[0], header)
     per_record = SAMPLES if lines else SAMPLES // 2
@@ -48,8 +55,15 @@ def check_csv(recording, exported, alone):
             want = [(record[i] >> b) & 1 for b in range(8)]
         else:
             want = [record[i], record[per_record + i]]
-        if [int(v) for v in row[3:]] != want:
-            return 'row %d holds %s, not %s' % (n + 1, row[3:], want)
+        counts = row[3:11] if lines else row[3:5]
+        if [int(v) for v in counts] != want:
+            return 'row %d holds %s, not %s' % (n + 1, counts, want)
+        if lines or not scales:
+            continue
+        for c, (per_count, zero) in enumerate(scales):
+            volts = (zero - want[c]) * per_count
+            if abs(float(row[5 + c]) - volts) > per_count / 10:
+                return 'row %d: ch%d_V is %s, not %.6f' % (n + 1, c + 1, row[5 + c], volts)
     return None
 
 
@@ -73,7 +87,13 @@ def check_wav(recording, exported):
 def main():
     kind, recording, exported = sys.argv[1:4]
     if kind == 'csv':
-        problem = check_csv(recording, exported, int(sys.argv[4]) if len(sys.argv) > 4 else None)
+        rest = sys.argv[4:]
+        scales = None
+        if '--volts' in rest:
+            at = rest.index('--volts')
+            scales = scales_of(rest[at + 1])
+            rest = rest[:at] + rest[at + 2:]
+        problem = check_csv(recording, exported, int(rest[0]) if rest and int(rest[0]) else None, scales)
     else:
         problem = check_wav(recording, exported)
     if problem:

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exporttools.h"
+#include "core/files/recordingnote.h"
 #include "signalmodel.h"
 
 #include <QFile>
@@ -48,14 +49,14 @@ TEST_F(RoundTrip, DigitalReadsBackThroughSigrokBitForBit)
     EXPECT_EQ(fromSession.size(), samples.size()) << err.toStdString();
     EXPECT_TRUE(fromSession == samples);
 
-    // The dump counts in microseconds, 25 to a sample at the default 40 kHz.
+    // The dump counts in microseconds, 5 to a sample at the 200 kHz the recording's note gives.
     const QString dump = exportTo(recording, QStringLiteral("lines.vcd"));
-    const QByteArray fromDump = sigrokSamples({"-I", "vcd:downsample=25", "-i", dump}, &err);
+    const QByteArray fromDump = sigrokSamples({"-I", "vcd:downsample=5", "-i", dump}, &err);
     EXPECT_EQ(fromDump.size(), samples.size()) << err.toStdString();
     EXPECT_TRUE(fromDump == samples);
 
     const ToolRun shown = runTool(QStringLiteral("sigrok-cli"), {"-i", session, "--show"});
-    EXPECT_TRUE(shown.out.contains("Samplerate: 40000")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("Samplerate: 200000")) << shown.out.toStdString();
     EXPECT_TRUE(shown.out.contains("- D7: logic"));
 }
 
@@ -64,8 +65,11 @@ TEST_F(RoundTrip, DigitalReadsBackThroughSigrokBitForBit)
 // line of a recording breaks off at every record's edge, where a decoder may
 // lose the characters' frames for good; a recording of records that follow
 // one another, made from the unit's own signal model, keeps the line whole.
-// sigrok's UART decoder reads the text back from the session, all of it
-// once it has found the first frame.
+// Its note says it was sampled at 100 kHz (a unit known to run so): the
+// session carries that rate, and sigrok's UART decoder reads the text back
+// at 10000 baud without being told any rate, all of it once it has found the
+// first frame. At the 200 kHz a recording without a note is taken at, the
+// same decoder would find nothing.
 TEST_F(RoundTrip, UartDecoderReadsTheEmulatorsSerialLine)
 {
     NEED_TOOL("sigrok-cli");
@@ -77,8 +81,17 @@ TEST_F(RoundTrip, UartDecoderReadsTheEmulatorsSerialLine)
             file += "\r\n";
     }
     folder.write(QStringLiteral("D070707143007B.TRX"), file);
+    RecordingNote note;
+    note.recording = QStringLiteral("D070707143007B.TRX");
+    note.mode = 2;
+    note.records = records;
+    NoteEntry entry;
+    entry.rateHz = 100000;
+    entry.rateGiven = true;
+    note.entries = {entry};
+    ASSERT_FALSE(writeNote(folder.file(QStringLiteral("D070707143007B.TRX")), note));
     const QString session = exportTo(folder.file(QStringLiteral("D070707143007B.TRX")), QStringLiteral("lines.sr"));
-    const int baud = 40000 / kSerialBitSamples; // at the Digital kind's default rate
+    const int baud = 100000 / kSerialBitSamples;
     const ToolRun decoded =
         runTool(QStringLiteral("sigrok-cli"),
                 {"-i", session, "-P", QStringLiteral("uart:rx=D7:baudrate=%1:format=ascii").arg(baud), "-A",
@@ -135,8 +148,8 @@ TEST_F(RoundTrip, ScopeWavReadsBackByteForByte)
     EXPECT_TRUE(raw.out == interleaved) << raw.err.toStdString();
 }
 
-// CSV read back by Python's csv: the counts, and the lines bit by bit, of
-// every record, or of the one chosen.
+// CSV read back by Python's csv: the counts and their volts, and the lines
+// bit by bit, of every record, or of the one chosen.
 TEST_F(RoundTrip, CsvReadsBackAsTheCounts)
 {
     NEED_TOOL("python3");
@@ -160,6 +173,9 @@ TEST_F(RoundTrip, CsvReadsBackAsTheCounts)
         QStringList readback{QStringLiteral(TRACORY_EXPORT_TESTS "/readback.py"), "csv", recording, csv};
         if (c.record)
             readback << QString::number(c.record);
+        // The front end tracory-capture starts with: gain pot 128, 0 V at count 128.
+        if (c.path == 0)
+            readback << "--volts" << QStringLiteral("%1:128,%1:128").arg(128.0 / (25.6 * 127.0), 0, 'g', 17);
         const ToolRun python = runTool(QStringLiteral("python3"), readback);
         EXPECT_EQ(python.exitCode, 0) << python.out.toStdString() << python.err.toStdString();
     }

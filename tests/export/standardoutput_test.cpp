@@ -52,7 +52,7 @@ TEST(ExportStandardOutput, PipesIntoTheReaders)
     } cases[] = {
         {"VCD into sigrok-cli",
          "{ \"$EXPORT\" " + kDigital + " -o - --format vcd 2>err; echo $? >code; } | "
-                                       "sigrok-cli -I vcd:downsample=25 -i - -O binary | tail -c 8192",
+                                       "sigrok-cli -I vcd:downsample=5 -i - -O binary | tail -c 8192",
          digitalCapture(0) + digitalCapture(1)},
         {"WAV into sox", "{ \"$EXPORT\" " + kScope + " -o - --format wav 2>err; echo $? >code; } | sox -t wav - -t raw -",
          interleaved},
@@ -63,7 +63,7 @@ TEST(ExportStandardOutput, PipesIntoTheReaders)
         const ToolRun run = runShell(c.pipeline, folder.path());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(folder.read(QStringLiteral("code")), "0\n") << folder.read(QStringLiteral("err")).toStdString();
-        EXPECT_EQ(folder.read(QStringLiteral("err")), "");
+        EXPECT_EQ((ToolRun{0, {}, folder.read(QStringLiteral("err"))}.errBeyondUnits()), "");
         EXPECT_EQ(run.out.size(), c.expected.size()) << run.err.toStdString();
         EXPECT_TRUE(run.out == c.expected);
         QStringList after = entriesOf(folder);

@@ -69,7 +69,7 @@ TEST(ExportVcd, TimeStampsHoldAtTheEdges)
         {"one sample a femtosecond", 0, {"--rate", "1000000000000000"}, 0, "1 fs", "0", "8192", ""},
         {"finer than picoseconds, on no power of ten", 0, {"--rate", "1000000000001"}, 0, "1 fs", "0", "8192000",
          ""},
-        {"the default rate", 0, {}, 0, "1 us", "0", "204800", ""},
+        {"the default rate", 0, {}, 0, "1 us", "0", "40960", ""},
         {"above a sample a femtosecond", 0, {"--rate", "1000000000000001"}, 2, "", "", "",
          "tracory-export: a VCD file times its samples in femtoseconds at the finest, so it can hold rates up to "
          "1000000000000000 Hz, not 1000000000000001 Hz"},
@@ -118,9 +118,9 @@ TEST(ExportVcd, TheInputsNameCannotBreakTheHeader)
         const char *name;
         const char *comment;
     } cases[] = {
-        {"D $end x.TRX", "$comment D _end x.TRX: Digital, 40000 Hz $end"},
-        {"D\nline.TRX", "$comment D_line.TRX: Digital, 40000 Hz $end"},
-        {"D\t$var wire 1 ! x $end\r.TRX", "$comment D__var wire 1 ! x _end_.TRX: Digital, 40000 Hz $end"},
+        {"D $end x.TRX", "$comment D _end x.TRX: Digital, 200000 Hz $end"},
+        {"D\nline.TRX", "$comment D_line.TRX: Digital, 200000 Hz $end"},
+        {"D\t$var wire 1 ! x $end\r.TRX", "$comment D__var wire 1 ! x _end_.TRX: Digital, 200000 Hz $end"},
     };
     const QByteArray samples = digitalCapture(0) + digitalCapture(1);
     for (const auto &c : cases) {
@@ -137,7 +137,7 @@ TEST(ExportVcd, TheInputsNameCannotBreakTheHeader)
         EXPECT_EQ(lines[0], c.comment);
         EXPECT_EQ(lines[1], "$timescale 1 us $end");
         QByteArray err;
-        const QByteArray read = sigrokSamples({"-I", "vcd:downsample=25", "-i", folder.file(QStringLiteral("out.vcd"))}, &err);
+        const QByteArray read = sigrokSamples({"-I", "vcd:downsample=5", "-i", folder.file(QStringLiteral("out.vcd"))}, &err);
         EXPECT_EQ(read.size(), samples.size()) << err.toStdString();
         EXPECT_TRUE(read == samples);
         EXPECT_FALSE(err.contains("unprocessed")) << err.toStdString();

@@ -205,6 +205,8 @@ TEST_F(Browser, OpensBesideTheMainWindowAndASecondOpeningReadsNothingAgain)
 {
     start();
     folder.write(QStringLiteral("S010107000000B.TRX"), bytesOfLength(4098));
+    // The note a recording has beside it is no file the list offers.
+    folder.write(QStringLiteral("S010107000000B.TRX.note"), "format=tracory recording note 1\r\n");
     openAt(folder.path());
     EXPECT_TRUE(dir().isVisible());
     EXPECT_FALSE(dir().isModal());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/picturebox.h"
 #include "windows/main/capturecontrol.h"
+#include "windows/main/displaycopy.h"
+#include "core/model/tracorymodel.h"
 #include "windows/main/maincontrols.h"
 #include "windows/main/tracorymain.h"
 #include "scriptedserial.h"
@@ -146,4 +148,46 @@ TEST_F(DisplayCopyKey, ATextBoxWithTheFocusCopiesItsText)
     pressCopy(box);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), box->text());
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+// Ctrl+Shift+C copies the picture framed for a report: Ctrl+C's picture,
+// its pixels as they are, inside a frame of the axes in seconds at the
+// grid's rate and the volts of the front end in force (or the lines' names).
+TEST_F(DisplayCopyKey, ShiftCopiesThePictureFramedWithItsAxes)
+{
+    for (const int path : {0, 2}) {
+        SCOPED_TRACE(path);
+        // Channel 1 at x10: its axis runs over a tenth of the volts of x1.
+        ui().Gain1[0]->setChecked(true);
+        h.app->model().setPicrate(2); // "0.2ms": 250 kHz, 2 ms across the grid
+        captureIn(path);
+        pressCopy(ui().StartIt);
+        const QImage plain = clipboardImage();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(ui().StartIt, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QImage framed = clipboardImage();
+        ASSERT_FALSE(framed.isNull());
+        const PictureNotes notes = notesInForce(h.app->model());
+        EXPECT_TRUE(notes.fileName.isEmpty());
+        EXPECT_EQ(notes.rateHz, 250000);
+        EXPECT_NEAR(notes.scales[0].voltsPerCount, 22.0 / (25.6 * 233.0), 1e-12);
+        const PictureAxes axes = axesOf(path == 0 ? DisplayPathKind::Scope : DisplayPathKind::Digital, notes, ui());
+        const FrameLook look = frameLookOf(h.app->model(), ui());
+        const QPoint at = pictureOrigin(plain, axes, look);
+        EXPECT_GT(at.x(), 0);
+        EXPECT_GT(at.y(), 0);
+        EXPECT_EQ(framed.copy(QRect(at, plain.size())), plain);
+        EXPECT_EQ(framed, framedPicture(plain, axes, look).convertToFormat(QImage::Format_RGB32));
+        ASSERT_EQ(axes.bottom.size(), 11u);
+        EXPECT_EQ(axes.bottom.back().text, path == 0 ? QStringLiteral("2.0") : QStringLiteral("400")); // ms, then us
+        if (path == 0) {
+            EXPECT_EQ(axes.left.front().text, QStringLiteral("0.472"));
+            EXPECT_EQ(axes.heading.value(1).left(37), QStringLiteral("ch1: AC, 1/1, gain x10 (pot 22), bias"));
+        } else {
+            ASSERT_EQ(axes.left.size(), 8u);
+            EXPECT_EQ(axes.left[7].text, QStringLiteral("D7"));
+            // D7's strip stands at the top.
+            EXPECT_LT(axes.left[7].at, axes.left[0].at);
+        }
+    }
 }

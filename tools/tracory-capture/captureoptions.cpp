@@ -23,11 +23,6 @@ struct Choice
 
 constexpr int kDigitalMode = 2;
 constexpr Choice kPaths[] = {{"scope", 0}, {"spectrum", 1}, {"digital", kDigitalMode}};
-constexpr Choice kCouplings[] = {{"AC", 0}, {"DC", 1}};
-constexpr Choice kAttenuators[] = {{"1/1", 0}, {"1/10", 1}, {"1", 0}, {"10", 1}};
-// The captions of the main window's gain and bias options, top to bottom.
-constexpr Choice kGainSteps[] = {{"x10", 0}, {"x5", 1}, {"x2", 2}, {"x1", 3}, {"/2", 4}, {"/5", 5}, {"/10", 6}};
-constexpr Choice kBiasRanges[] = {{"+5V", 0}, {"+/-5V", 1}};
 
 std::optional<int> choose(const QString &text, std::span<const Choice> choices)
 {
@@ -73,19 +68,10 @@ void addOptions(QCommandLineParser &parser)
                                                          "whose COM1/COM2 links name the ports. Default: the current "
                                                          "folder."),
           QStringLiteral("DIR")),
-        O(QStringLiteral("coupling1"), QStringLiteral("Channel 1 coupling: AC or DC."), QStringLiteral("AC|DC")),
-        O(QStringLiteral("coupling2"), QStringLiteral("Channel 2 coupling."), QStringLiteral("AC|DC")),
-        O(QStringLiteral("attenuator1"), QStringLiteral("Channel 1 input attenuator: 1/1 or 1/10."),
-          QStringLiteral("1/1|1/10")),
-        O(QStringLiteral("attenuator2"), QStringLiteral("Channel 2 input attenuator."), QStringLiteral("1/1|1/10")),
-        O(QStringLiteral("gain1"), QStringLiteral("Channel 1 gain step: x10, x5, x2, x1, /2, /5 or /10 (the gain "
-                                                  "calibration of the settings file)."),
-          QStringLiteral("STEP")),
-        O(QStringLiteral("gain2"), QStringLiteral("Channel 2 gain step."), QStringLiteral("STEP")),
-        O(QStringLiteral("bias1"), QStringLiteral("Channel 1 bias range: +5V or +/-5V (the bias calibration of the "
-                                                  "settings file)."),
-          QStringLiteral("RANGE")),
-        O(QStringLiteral("bias2"), QStringLiteral("Channel 2 bias range."), QStringLiteral("RANGE")),
+    });
+    // After --settings-dir, whose front end they change.
+    parser.addOptions(frontEndOptions(QStringLiteral("the settings file")));
+    parser.addOptions({
         O(QStringLiteral("count"), QStringLiteral("Record N captures, then stop."), QStringLiteral("N")),
         O(QStringLiteral("duration"), QStringLiteral("Capture for S seconds (the capture in hand is finished), then "
                                                      "stop. Without --count or --duration: until Ctrl+C."),
@@ -107,39 +93,14 @@ void addOptions(QCommandLineParser &parser)
         O(QStringLiteral("retries"), QStringLiteral("Captures in a row the unit may fail (no \"R\", a broken block) "
                                                     "before the run gives up. Default: 3."),
           QStringLiteral("N")),
+        O(QStringLiteral("rate"),
+          QStringLiteral("The rate the unit samples at, in Hz, when it is known: written into the recording's note "
+                         "and its exports. Default: the rate the grid timing implies (200000)."),
+          QStringLiteral("HZ")),
         O(QStringLiteral("progress"), QStringLiteral("Show progress on standard error even when it is no terminal.")),
     });
     parser.addHelpOption();
     parser.addVersionOption();
-}
-
-// Takes the per-channel choices of one kind: --NAME1 and --NAME2.
-QString takeChannelChoice(const QCommandLineParser &parser, const QString &name, std::span<const Choice> choices,
-                          std::array<std::optional<int>, 2> &into)
-{
-    for (int c = 0; c < 2; ++c) {
-        const QString option = name + QString::number(c + 1);
-        if (!parser.isSet(option))
-            continue;
-        const QString given = parser.value(option);
-        into[c] = choose(given, choices);
-        if (!into[c])
-            return refused(option, listOf(choices), given);
-    }
-    return {};
-}
-
-QString takeChannelSwitch(const QCommandLineParser &parser, const QString &name, std::span<const Choice> choices,
-                          std::array<std::optional<bool>, 2> &into)
-{
-    std::array<std::optional<int>, 2> chosen;
-    if (QString error = takeChannelChoice(parser, name, choices, chosen); !error.isEmpty())
-        return error;
-    for (int c = 0; c < 2; ++c) {
-        if (chosen[c])
-            into[c] = *chosen[c] == 1;
-    }
-    return {};
 }
 
 QString takeNumbers(const QCommandLineParser &parser, CaptureRequest &r)
@@ -171,6 +132,13 @@ QString takeNumbers(const QCommandLineParser &parser, CaptureRequest &r)
         r.retries = given.toInt(&ok);
         if (!ok || r.retries < 0)
             return refused(QStringLiteral("retries"), QStringLiteral("a whole number from 0 up"), given);
+    }
+    if (parser.isSet(QStringLiteral("rate"))) {
+        const QString given = parser.value(QStringLiteral("rate"));
+        r.rateHz = given.toLongLong(&ok);
+        // Up to one sample a femtosecond, as far as any export goes.
+        if (!ok || r.rateHz < 1 || r.rateHz > 1'000'000'000'000'000)
+            return refused(QStringLiteral("rate"), QStringLiteral("a whole number of Hz from 1 up"), given);
     }
     return {};
 }
@@ -235,11 +203,7 @@ QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
         r.settingsDir = parser.value(QStringLiteral("settings-dir"));
         r.settingsDirGiven = true;
     }
-    for (const QString &error : {takeChannelSwitch(parser, QStringLiteral("coupling"), kCouplings, r.dcCoupled),
-                                 takeChannelSwitch(parser, QStringLiteral("attenuator"), kAttenuators, r.attenuated),
-                                 takeChannelChoice(parser, QStringLiteral("gain"), kGainSteps, r.gainStep),
-                                 takeChannelChoice(parser, QStringLiteral("bias"), kBiasRanges, r.biasRange),
-                                 takeNumbers(parser, r)}) {
+    for (const QString &error : {takeFrontEndChoices(parser, r.frontEnd), takeNumbers(parser, r)}) {
         if (!error.isEmpty())
             return error;
     }

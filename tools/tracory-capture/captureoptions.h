@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/export/export.h"
+#include "core/options/frontendoptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,10 +21,8 @@ struct CaptureRequest
     int mode = 0;                 // 0 scope, 1 spectrum, 2 digital: the mode byte
     QString settingsDir = QStringLiteral("."); // the settings file and the COMn links
     bool settingsDirGiven = false;
-    std::array<std::optional<bool>, 2> dcCoupled;   // per channel
-    std::array<std::optional<bool>, 2> attenuated;  // divided by 10
-    std::array<std::optional<int>, 2> gainStep;     // 0 "x10" to 6 "/10"
-    std::array<std::optional<int>, 2> biasRange;    // 0 "+5V", 1 "+/-5V"
+    FrontEndChoices frontEnd;         // coupling, attenuator, gain step and bias range per channel
+    std::int64_t rateHz = 0;          // the sample rate the captures are taken at; 0: the grid's
     std::optional<qint64> count;      // captures to record
     std::optional<double> duration;   // seconds to capture for
     QString output;                   // empty: the program's recording name, in the current folder

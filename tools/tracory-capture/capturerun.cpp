@@ -8,6 +8,7 @@
 #include "standardoutput.h"
 #include "core/failures/erroradvice.h"
 #include "core/files/capturefile.h"
+#include "core/files/recordingnote.h"
 #include "core/files/textfile.h"
 #include "core/unit/halvoserial.h"
 #include "core/unit/unitspeeds.h"
@@ -95,6 +96,8 @@ CaptureRun::CaptureRun(const CaptureRequest &request)
       m_engine(m_model, m_serial, m_openFiles),
       m_progress(stderr, request.progress || isTerminal(stderr), isTerminal(stderr))
 {
+    m_engine.notes().setProgram(QStringLiteral("tracory-capture"), {});
+    m_engine.notes().setGivenRate(request.rateHz);
 }
 
 int CaptureRun::exec()
@@ -283,6 +286,8 @@ int CaptureRun::captureAll()
             continue;
         }
         m_misses = 0;
+        if (!fetched.noteProblem.isEmpty())
+            say(QStringLiteral("note: ") + fetched.noteProblem);
         if (!fetched.recordingNote.isEmpty()) {
             say(fetched.recordingNote);
             m_recordingPath = m_engine.recordingPath();
@@ -328,6 +333,8 @@ int CaptureRun::putInPlace()
                 .arg(native(m_replaceTarget), failure.description, native(m_recordingPath)));
         return kExitRecordingFailed;
     }
+    if (!moveNoteAlong(m_recordingPath, m_replaceTarget))
+        say(QStringLiteral("note: the recording's note could not follow it to %1").arg(native(notePathOf(m_replaceTarget))));
     // The engine goes on appending to the file it holds open, now in its place.
     m_recordingPath = m_replaceTarget;
     m_replaceTarget.clear();
@@ -342,7 +349,12 @@ int CaptureRun::exportCaptures()
     request.output = m_output;
     request.format = m_request.exportFormat;
     request.force = m_request.force;
+    request.rateHz = m_request.rateHz;
     const ExportOutcome outcome = exportRecording(request);
+    if (outcome.done()) {
+        for (const QString &told : outcome.told)
+            say(told);
+    }
     for (const QString &warning : outcome.warnings)
         say(QStringLiteral("warning: ") + warning);
     if (outcome.status != ExportStatus::Done) {
@@ -359,6 +371,7 @@ void CaptureRun::keepRecording()
     // that is taken is never replaced.
     const QString kept = QDir(m_placeFolder).filePath(QFileInfo(m_recordingPath).fileName());
     if (!QFileInfo(kept).exists() && !QFileInfo(kept).isSymLink() && QFile::rename(m_recordingPath, kept)) {
+        moveNoteAlong(m_recordingPath, kept);
         m_resultPath = kept;
     } else {
         m_scratch->keep();

@@ -77,14 +77,16 @@ SettingsRecord readRecord(const CaptureRequest &request, SettingsOutcome &outcom
 void applyFrontEnd(const CaptureRequest &request, TracoryModel &model)
 {
     for (int c = 0; c < 2; ++c) {
-        if (request.dcCoupled[c])
-            model.setAC(c, *request.dcCoupled[c]);
-        if (request.attenuated[c])
-            model.setATN(c, *request.attenuated[c]);
-        if (request.gainStep[c])
-            model.setGainStep(c, *request.gainStep[c]);
-        if (request.biasRange[c])
-            model.setBiasRange(c, *request.biasRange[c]);
+        const FrontEndChoices &chosen = request.frontEnd;
+        const auto i = std::size_t(c);
+        if (chosen.dcCoupled[i])
+            model.setAC(c, *chosen.dcCoupled[i]);
+        if (chosen.attenuated[i])
+            model.setATN(c, *chosen.attenuated[i]);
+        if (chosen.gainStep[i])
+            model.setGainStep(c, *chosen.gainStep[i]);
+        if (chosen.biasRange[i])
+            model.setBiasRange(c, *chosen.biasRange[i]);
     }
     model.ChangeReg();
 }

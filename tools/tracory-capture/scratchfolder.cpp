@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scratchfolder.h"
 
+#include "core/files/recordingnote.h"
 #include "core/files/capturefile.h"
 
 #include <QDateTime>
@@ -55,8 +56,10 @@ QString takeOverRecording(const QDir &target, const QFileInfo &recording)
                              .arg(records == 1 ? QStringLiteral("record") : QStringLiteral("records"),
                                   QDir::toNativeSeparators(recording.filePath()));
     const QString moved = freeNameFor(target, recording.fileName());
-    if (!moved.isEmpty() && QFile::rename(recording.filePath(), moved))
+    if (!moved.isEmpty() && QFile::rename(recording.filePath(), moved)) {
+        moveNoteAlong(recording.filePath(), moved);
         return told + QStringLiteral("; it is now %1").arg(QDir::toNativeSeparators(moved));
+    }
     return told + QStringLiteral("; it stays there (%1 is taken)")
                       .arg(QDir::toNativeSeparators(target.filePath(recording.fileName())));
 }

@@ -112,6 +112,11 @@ int main(int argc, char *argv[])
 
     const ExportOutcome outcome = exportRecording(command.request);
     terminal.finish();
+    // Where the rate and the volts came from, for what was written.
+    if (outcome.done()) {
+        for (const QString &told : outcome.told)
+            say(told);
+    }
     for (const QString &warning : outcome.warnings)
         say(QStringLiteral("warning: ") + warning);
     if (!outcome.done()) {

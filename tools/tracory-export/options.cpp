@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
+#include "core/options/frontendoptions.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -21,9 +23,20 @@ struct Options
                               QStringLiteral("Only record N, counted from 1; without it, every record in order."),
                               QStringLiteral("N")};
     QCommandLineOption rate{QStringLiteral("rate"),
-                            QStringLiteral("The sample rate in Hz; without it, 200000 for Scope and Spectrum, "
-                                           "40000 for Digital."),
+                            QStringLiteral("The sample rate in Hz; without it, the recording's note's, else 200000 "
+                                           "(the grid timing start-up selects, 1ms)."),
                             QStringLiteral("HZ")};
+    QCommandLineOption settingsDir{QStringLiteral("settings-dir"),
+                                   QStringLiteral("Folder whose TracorySettings.txt gives the front end (and so the "
+                                                  "volts) where the recording has no note. Default: the program's "
+                                                  "defaults."),
+                                   QStringLiteral("DIR")};
+    QList<QCommandLineOption> frontEnd = frontEndOptions(QStringLiteral("the recording's note, else the settings"));
+    QCommandLineOption annotate{QStringLiteral("annotate"),
+                                QStringLiteral("PNG only: frame each picture for a report, with its axes (seconds "
+                                               "along the bottom, volts or the lines D0..D7 up the side), the file "
+                                               "and record, and the front end, as the window's Ctrl+Shift+C does. "
+                                               "Without it the picture is the window's own.")};
     QCommandLineOption force{QStringLiteral("force"),
                              QStringLiteral("Replace an output that exists: a regular file, or the one a symbolic "
                                             "link leads to (the link stays). A pipe, device or socket is never "
@@ -36,7 +49,9 @@ struct Options
         parser.setApplicationDescription(
             QStringLiteral("Exports a Tracory capture file (a .TRX recording or a .QSM simulation file) to CSV, "
                            "VCD, a sigrok session, WAV or a PNG picture."));
-        parser.addOptions({output, format, record, rate, force, help, version});
+        parser.addOptions({output, format, record, rate, settingsDir});
+        parser.addOptions(frontEnd);
+        parser.addOptions({annotate, force, help, version});
         parser.addPositionalArgument(QStringLiteral("input"), QStringLiteral("The capture file."));
     }
 };
@@ -64,6 +79,17 @@ QString exportHelpText()
     QCommandLineParser parser;
     Options().addTo(parser);
     return parser.helpText() + QStringLiteral(R"(
+The seconds and the volts: --rate and the front-end options over all, else
+the recording's note (NAME.TRX.note, written beside it by the window's Save
+Mode and by tracory-capture), entry by entry, else the front end of the
+--settings-dir folder's TracorySettings.txt, else the program's defaults
+(gain pot 128, 0 V mid-scale, 200000 Hz for every kind). Standard error says
+where each came from; a note that cannot be used is named there once and
+ignored. CSV gets ch1_V and ch2_V beside the counts; a sigrok session holds
+the volts. sigrok-cli and PulseView read only 1-bit wires from a VCD file: a
+Scope VCD's 8-bit vectors are for GTKWave and the like; take --format sr for
+sigrok.
+
 The output is written to a temporary in the folder of the file it becomes,
 named .NAME.tracory-export-PID-XXXXXX, and put in place once it is whole:
 without --force only where nothing has appeared meanwhile. Several pictures
@@ -75,8 +101,9 @@ the same output.
 Exit codes:
   0  done (a torn last record is left out, with a warning)
   2  the command line is wrong: an unknown option, no input, a bad --record,
-     --rate or --format, -o - without --format, or a rate above
-     1000000000000000 Hz for VCD
+     --rate, --format or front-end option, -o - without --format, a rate
+     above 1000000000000000 Hz for VCD, --annotate for another format than
+     png, or a --settings-dir that is no folder
   3  the input is missing, cannot be read, is no regular file, holds no whole
      record, or was cut while it was read
   4  the input's name tells no kind (S... or D....TRX, or .QSM)
@@ -92,7 +119,8 @@ Exit codes:
 Examples:
   tracory-export D070707143007B.TRX -o lines.sr
   tracory-export S070707143005B.TRX -o channels.csv --record 3
-  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd:downsample=25 -i - -O bits
+  tracory-export S070707143005B.TRX -o report.png --record 1 --annotate
+  tracory-export D070707143007B.TRX -o - --format vcd | sigrok-cli -I vcd:downsample=5 -i - -O bits
 )");
 }
 
@@ -141,7 +169,15 @@ ExportCommand readExportCommand(const QStringList &arguments)
         if (request.rateHz < 0)
             return refuse(QStringLiteral("--rate takes a whole number of Hz above 0, not %1").arg(parser.value(options.rate)));
     }
+    if (parser.isSet(options.settingsDir)) {
+        request.settingsDir = parser.value(options.settingsDir);
+        if (request.settingsDir.isEmpty())
+            return refuse(QStringLiteral("--settings-dir needs a folder"));
+    }
+    if (const QString error = takeFrontEndChoices(parser, request.frontEnd); !error.isEmpty())
+        return refuse(error);
     request.force = parser.isSet(options.force);
+    request.annotate = parser.isSet(options.annotate);
     command.picture = (request.format ? request.format : formatOfPath(request.output)) == ExportFormat::Png;
     return command;
 }

@@ -9,6 +9,7 @@
 #include "core/unit/gridtiming.h"
 #include "ui/picturebox.h"
 #include "windows/main/digitaldisplay.h"
+#include "windows/main/displaycopy.h"
 #include "windows/main/displaydispatcher.h"
 #include "windows/main/displaypaths.h"
 #include "windows/main/maincontrols.h"
@@ -121,9 +122,29 @@ QImage WindowPicturer::picture(RecordKind kind, std::span<const std::uint8_t> sa
     return m_main->grab(picturedArea(*m_main, m_main->controls(), path)).toImage();
 }
 
+QImage WindowPicturer::annotatedPicture(RecordKind kind, std::span<const std::uint8_t> samples,
+                                        const PictureNotes &notes)
+{
+    const QImage plain = picture(kind, samples);
+    if (plain.isNull())
+        return {};
+    const MainControls &controls = m_main->controls();
+    return framedPicture(plain, axesOf(displayPathOf(kind), notes, controls), frameLookOf(*m_model, controls));
+}
+
+QByteArray WindowPicturer::annotatedPng(RecordKind kind, std::span<const std::uint8_t> samples,
+                                        const PictureNotes &notes)
+{
+    return pngOf(annotatedPicture(kind, samples, notes));
+}
+
 QByteArray WindowPicturer::png(RecordKind kind, std::span<const std::uint8_t> samples)
 {
-    const QImage image = picture(kind, samples);
+    return pngOf(picture(kind, samples));
+}
+
+QByteArray pngOf(const QImage &image)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))

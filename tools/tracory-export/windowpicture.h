@@ -41,7 +41,11 @@ public:
     WindowPicturer &operator=(const WindowPicturer &) = delete;
 
     QByteArray png(RecordKind kind, std::span<const std::uint8_t> samples) override;
+    // The picture framed as the window's Ctrl+Shift+C frames its own, with
+    // what the export knows of the record.
+    QByteArray annotatedPng(RecordKind kind, std::span<const std::uint8_t> samples, const PictureNotes &notes) override;
     QImage picture(RecordKind kind, std::span<const std::uint8_t> samples);
+    QImage annotatedPicture(RecordKind kind, std::span<const std::uint8_t> samples, const PictureNotes &notes);
 
 private:
     void startUp();
@@ -54,6 +58,9 @@ private:
     std::unique_ptr<DisplayDispatcher> m_display;
     std::unique_ptr<DisplayPaths> m_paths;
 };
+
+// The image as PNG bytes; empty when it cannot be.
+QByteArray pngOf(const QImage &image);
 
 // The display path that draws records of the kind.
 DisplayPathKind displayPathOf(RecordKind kind);

@@ -133,6 +133,7 @@ private:
     bool openInput();
     bool fitFormat();
     bool chooseRecords();
+    bool chooseUnits();
     bool checkOutputs();
     bool checkOutput(const QString &path);
     void write();
@@ -222,6 +223,11 @@ bool ExportJob::fitFormat()
                         .arg(m_format == ExportFormat::Png ? QStringLiteral("a PNG picture")
                                                            : QStringLiteral("a sigrok session")));
     }
+    if (m_request.annotate && m_format != ExportFormat::Png) {
+        return fail(ExportStatus::BadUsage,
+                    QStringLiteral("--annotate frames PNG pictures; %1 has no picture to frame")
+                        .arg(formatName(m_format).toUpper()));
+    }
     if (m_format == ExportFormat::Png && !m_request.picturer) {
         return fail(ExportStatus::UnfitFormat,
                     QStringLiteral("PNG pictures need the windows' drawing, which is not linked here"));
@@ -241,7 +247,8 @@ bool ExportJob::chooseRecords()
     m_layout.kind = m_reader.kind();
     m_layout.firstRecord = m_request.record > 0 ? m_request.record - 1 : 0;
     m_layout.recordCount = m_request.record > 0 ? 1 : records;
-    m_layout.rateHz = m_request.rateHz > 0 ? m_request.rateHz : defaultSampleRate(m_layout.kind);
+    if (!chooseUnits())
+        return false;
     m_layout.source = fileName(m_request.input);
     if (m_format == ExportFormat::Vcd && m_layout.rateHz > VcdTime::kMostRateHz) {
         return fail(ExportStatus::BadUsage,
@@ -264,6 +271,30 @@ bool ExportJob::chooseRecords()
                 .arg(m_request.input)
                 .arg(m_reader.wholeBytes())
                 .arg(m_reader.fileBytes() - m_reader.wholeBytes()));
+    }
+    return true;
+}
+
+bool ExportJob::chooseUnits()
+{
+    UnitSources sources;
+    sources.rateHz = m_request.rateHz;
+    sources.settingsDir = m_request.settingsDir;
+    sources.frontEnd = m_request.frontEnd;
+    sources.readNote = m_request.readNote;
+    ExportUnits units = chooseExportUnits(m_request.input, m_layout.kind, m_reader.recordCount(), m_layout.firstRecord,
+                                          m_layout.recordCount, sources);
+    if (!units.error.isEmpty())
+        return fail(ExportStatus::BadUsage, units.error);
+    m_layout.rateHz = units.rateHz;
+    m_layout.scales = std::move(units.scales);
+    // The window's own picture says nothing in seconds or volts; the framed one does.
+    if (m_format != ExportFormat::Png || m_request.annotate)
+        m_outcome.told = units.told;
+    m_outcome.warnings += units.warnings;
+    if (m_format == ExportFormat::Vcd && m_layout.kind != RecordKind::Digital) {
+        m_outcome.told << QStringLiteral("sigrok-cli and PulseView read only 1-bit wires from a VCD file, not these "
+                                         "8-bit counts: give --format sr for them (with the volts)");
     }
     return true;
 }
@@ -419,7 +450,8 @@ bool ExportJob::stagePictures()
     if (auto failure = m_reader.seek(m_layout.firstRecord))
         return failReading(*failure);
     const PicturesWritten written = drawRecordPictures(m_reader, *m_request.picturer, m_staged, m_request.progress,
-                                                       m_layout.recordCount, m_request.stop);
+                                                       m_layout.recordCount, m_request.stop,
+                                                       m_request.annotate ? &m_layout : nullptr);
     if (written.interrupted)
         return interrupted();
     if (!written.failure)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/drawing/pictureaxes.h"
+#include "core/export/exportunits.h"
 #include "core/export/recordkind.h"
 
 #include <QByteArray>
@@ -21,8 +23,9 @@ namespace tracory {
 // - a sigrok session (".sr") for sigrok-cli and PulseView;
 // - WAV: 8-bit unsigned PCM of the analogue channels, the bytes unchanged;
 // - PNG: the picture the main window draws of a record in its display path.
-// The records follow one another in time at the sample rate given, or at
-// the default of their kind (see defaultSampleRate). Everything is streamed:
+// The records follow one another in time at the sample rate given, or that
+// of the recording's note, or the default (see exportunits.h); the analogue
+// channels' volts come from the same places. Everything is streamed:
 // memory stays the same however long the recording is.
 //
 // Paths are taken as systempath.h decodes them from the system's bytes, so
@@ -74,6 +77,10 @@ class RecordPicturer
 public:
     virtual ~RecordPicturer() = default;
     virtual QByteArray png(RecordKind kind, std::span<const std::uint8_t> samples) = 0;
+    // The same picture framed for a report: its axes in seconds and volts
+    // (or the lines' names), the file and record, the front end (pictureaxes.h).
+    virtual QByteArray annotatedPng(RecordKind kind, std::span<const std::uint8_t> samples,
+                                    const PictureNotes &notes) = 0;
 };
 
 struct ExportRequest
@@ -82,7 +89,11 @@ struct ExportRequest
     QString output;                      // the file written, or kStandardOutput
     std::optional<ExportFormat> format;  // empty: from the output's extension
     qint64 record = 0;                   // 0: every record, in order; n: record n alone, from 1
-    std::int64_t rateHz = 0;             // 0: the default of the kind
+    std::int64_t rateHz = 0;             // 0: the recording's note, else the default (see exportunits.h)
+    QString settingsDir;                 // the front end where no note tells it; empty: the program's defaults
+    FrontEndChoices frontEnd;            // over the note's and the settings' front end
+    bool readNote = true;                // the recording's note is looked for
+    bool annotate = false;               // PNG only: the pictures framed with their axes
     bool force = false;                  // replace an output that exists (a regular file; through
                                          // a symbolic link, the file it leads to)
     RecordPicturer *picturer = nullptr;  // needed for PNG only
@@ -98,6 +109,7 @@ struct ExportOutcome
     ExportStatus status = ExportStatus::Done;
     QString message;      // why it failed, naming the file; empty when done
     QStringList warnings; // what was done otherwise than asked, and the temporaries of a killed export cleared away
+    QStringList told;     // where the rate and the volts come from, and what a reader of the format should know
     qint64 records = 0;   // the records exported
     QStringList outputs;  // the files written
     bool forceReplaces = false; // refused for a file in the way, which force would replace

@@ -3,6 +3,8 @@
 
 #include "core/export/export.h"
 #include "core/export/recordreader.h"
+#include "core/export/samplewriters.h"
+#include "core/unit/gridtiming.h"
 #include "core/export/stagedfile.h"
 #include "core/export/systempath.h"
 
@@ -36,14 +38,32 @@ MaybeFailure writePicture(StagedFile &file, const QByteArray &png, const std::at
     return file.finish();
 }
 
+// What the frame of record (from 0) says.
+PictureNotes notesOf(const ExportLayout &layout, qint64 record)
+{
+    PictureNotes notes;
+    notes.fileName = layout.source;
+    notes.record = record + 1;
+    notes.samplesBefore = record * samplesPerChannel(layout.kind);
+    notes.rateHz = layout.rateHz;
+    notes.gridOption = kStartupGridOption;
+    notes.scales = scalesFor(layout.scales, record);
+    for (const ScaleSpan &span : layout.scales) {
+        if (span.fromRecord <= record)
+            notes.frontEnd = span.frontEnd;
+    }
+    return notes;
+}
+
 } // namespace
 
 PicturesWritten drawRecordPictures(RecordReader &reader, RecordPicturer &picturer,
                                    std::span<const std::unique_ptr<StagedFile>> staged, ExportProgress *progress,
-                                   qint64 total, const std::atomic<bool> *stop)
+                                   qint64 total, const std::atomic<bool> *stop, const ExportLayout *annotated)
 {
     PicturesWritten result;
     qint64 done = 0;
+    qint64 record = annotated ? annotated->firstRecord : 0;
     for (const std::unique_ptr<StagedFile> &file : staged) {
         result.path = file->target();
         if (stop && stop->load()) {
@@ -56,7 +76,8 @@ PicturesWritten drawRecordPictures(RecordReader &reader, RecordPicturer &picture
             result.failure = reader.failure().value_or(failureOf(FailureNumber::kPastEndOfFile));
             break;
         }
-        const QByteArray png = picturer.png(reader.kind(), samples);
+        const QByteArray png = annotated ? picturer.annotatedPng(reader.kind(), samples, notesOf(*annotated, record++))
+                                         : picturer.png(reader.kind(), samples);
         if (png.isEmpty()) {
             result.drawing = true;
             result.failure = failureOf(FailureNumber::kInvalidCall);

@@ -13,6 +13,7 @@
 namespace tracory {
 
 class ExportProgress;
+struct ExportLayout;
 class RecordPicturer;
 class RecordReader;
 class StagedFile;
@@ -37,8 +38,11 @@ struct PicturesWritten
 // long series holds no more than one open). Nothing is put in place here:
 // the series goes into place when all of it is written, and a failure or a
 // stop leaves the staged files to remove their temporaries.
+// With `annotated` (the export's layout: the file, the rate, the volts) each
+// picture is framed for a report; without it, the window's picture as it is.
 PicturesWritten drawRecordPictures(RecordReader &reader, RecordPicturer &picturer,
                                    std::span<const std::unique_ptr<StagedFile>> staged, ExportProgress *progress,
-                                   qint64 total, const std::atomic<bool> *stop);
+                                   qint64 total, const std::atomic<bool> *stop,
+                                   const ExportLayout *annotated = nullptr);
 
 } // namespace tracory

@@ -1,27 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/recordkind.h"
 
-#include "core/drawing/digitaltrace.h"
-#include "core/drawing/scopetrace.h"
 #include "core/files/capturefile.h"
 #include "core/unit/gridtiming.h"
+#include "core/units/sampletiming.h"
 
 #include <QFileInfo>
 
 namespace tracory {
-
-namespace {
-
-// Samples a second when `samplesPerPicRate` x PicRate samples span the ten
-// divisions of the start-up grid timing.
-std::int64_t rateOfAxis(int samplesPerPicRate)
-{
-    const std::int64_t samples = std::int64_t(samplesPerPicRate) * picRateForOption(kStartupGridOption);
-    const std::int64_t microseconds = std::int64_t(kGridDivisions) * gridDivisionMicroseconds(kStartupGridOption);
-    return samples * 1000000 / microseconds;
-}
-
-} // namespace
 
 std::optional<RecordKind> recordKindOfPath(const QString &path)
 {
@@ -77,9 +63,9 @@ int recordSampleBytes(RecordKind kind)
     return kind == RecordKind::Digital ? kCaptureBytes : analogueChannels(kind) * samplesPerChannel(kind);
 }
 
-std::int64_t defaultSampleRate(RecordKind kind)
+std::int64_t defaultSampleRate(RecordKind)
 {
-    return rateOfAxis(kind == RecordKind::Digital ? kDigSamplesPerPicRate : kScopeSamplesPerPicRate);
+    return sampleRateHzRounded(kStartupGridOption);
 }
 
 } // namespace tracory

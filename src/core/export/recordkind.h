@@ -31,12 +31,10 @@ int samplesPerChannel(RecordKind kind);
 // one after the other.
 int recordSampleBytes(RecordKind kind);
 
-// The sample rate a capture file does not store, read off the display's time
-// axis at the grid timing start-up selects ("1ms" a division, PicRate 20):
-// - the scope draws 100 x PicRate samples over its ten divisions, 200 samples
-//   in a division of 1 ms: 200000 Hz, for the Scope and Spectrum kinds;
-// - the digital window draws 20 x PicRate samples over the same ten
-//   divisions, 40 in 1 ms: 40000 Hz.
+// The sample rate a capture file does not store, for every kind alike: that
+// of the grid timing start-up selects ("1ms" a division), at which the scope
+// draws 200 samples a division, 200000 Hz. The Digital strips show a narrower
+// window of the same clock. A recording's note tells the rate it was made at.
 std::int64_t defaultSampleRate(RecordKind kind);
 
 } // namespace tracory

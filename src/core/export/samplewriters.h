@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/export/bytesink.h"
+#include "core/export/exportunits.h"
 #include "core/export/recordkind.h"
 #include "core/export/timetext.h"
 
@@ -23,6 +24,8 @@ struct ExportLayout
     qint64 recordCount = 0;
     std::int64_t rateHz = 0;
     QString source; // the input's file name, for the headers that name it
+    // The analogue channels' volts, record by record; none: the default front end.
+    std::vector<ScaleSpan> scales;
 };
 
 // The formats written as one stream of bytes, record by record in order.
@@ -39,8 +42,9 @@ public:
 
 // A header row, then a row a sample: the record (from 1), the sample in it
 // (from 1), the time in seconds from the start of the recording, and the
-// counts of channel 1 and 2 ("ch1,ch2"; "ch1" alone for a simulation file)
-// or the eight lines "D0".."D7" as 0 and 1.
+// counts of channel 1 and 2 then their volts ("ch1,ch2,ch1_V,ch2_V";
+// "ch1,ch1_V" for a simulation file), or the eight lines "D0".."D7" as 0
+// and 1. The volts have as many decimals as tell one count from the next.
 class CsvWriter final : public SampleWriter
 {
 public:
@@ -48,11 +52,24 @@ public:
     void record(ByteSink &out, std::span<const std::uint8_t> samples) override;
     void end(ByteSink &) override {}
 
+    // The text of each count's volts on a scale, with its comma before it.
+    struct VoltTexts
+    {
+        static constexpr int kMostChars = 24;
+        std::array<std::array<char, kMostChars>, 256> text{};
+        std::array<std::uint8_t, 256> length{};
+    };
+    static VoltTexts voltTexts(const ChannelScale &scale);
+
 private:
+    void useScalesOf(qint64 record);
+
     ExportLayout m_layout;
     TimeText m_time{1};
     qint64 m_record = 0; // the record next written, from 0
     std::vector<char> m_text;
+    std::array<VoltTexts, 2> m_volts;
+    const std::array<ChannelScale, 2> *m_scales = nullptr; // those m_volts are of
 };
 
 // A value change dump: the eight lines as 1-bit wires D0..D7, or each

@@ -10,6 +10,8 @@
 
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -48,9 +50,10 @@ struct SessionState
 class ChunkSource
 {
 public:
-    ChunkSource(QString input, RecordKind kind, qint64 first, qint64 count, int channel, SessionState &state)
+    ChunkSource(QString input, RecordKind kind, qint64 first, qint64 count, int channel,
+                const std::vector<ScaleSpan> &scales, SessionState &state)
         : m_input(std::move(input)), m_kind(kind), m_first(first), m_count(count), m_channel(channel),
-          m_state(state)
+          m_scales(scales), m_state(state)
     {
     }
 
@@ -71,12 +74,17 @@ private:
     zip_int64_t open();
     zip_int64_t read(char *data, zip_uint64_t length);
     bool fillRecord();
+    void useScaleOf(qint64 record);
 
     QString m_input;
     RecordKind m_kind;
     qint64 m_first;
     qint64 m_count;
     int m_channel;
+    const std::vector<ScaleSpan> &m_scales;
+    // The little-endian float of each count's volts on the scale in hand.
+    std::array<std::uint32_t, 256> m_volts{};
+    std::optional<ChannelScale> m_voltsScale;
     SessionState &m_state;
     std::unique_ptr<RecordReader> m_reader;
     qint64 m_recordsRead = 0;
@@ -148,23 +156,36 @@ bool ChunkSource::fillRecord()
     if (m_channel < 0) {
         m_record.assign(samples.begin(), samples.end());
     } else {
+        useScaleOf(m_first + m_recordsRead);
         const int perChannel = samplesPerChannel(m_kind);
         m_record.resize(std::size_t(perChannel) * sizeof(float));
         const std::uint8_t *channel = samples.data() + std::size_t(m_channel) * std::size_t(perChannel);
-        for (int i = 0; i < perChannel; ++i) {
-            const auto bits = std::bit_cast<std::uint32_t>(float(channel[i]));
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(&m_record[std::size_t(4 * i)], &bits, 4);
-            } else {
-                for (int b = 0; b < 4; ++b)
-                    m_record[std::size_t(4 * i + b)] = char((bits >> (8 * b)) & 0xFF);
-            }
-        }
+        for (int i = 0; i < perChannel; ++i)
+            std::memcpy(&m_record[std::size_t(4 * i)], &m_volts[channel[i]], 4);
     }
     m_taken = 0;
     ++m_recordsRead;
     m_state.recordRead();
     return true;
+}
+
+void ChunkSource::useScaleOf(qint64 record)
+{
+    const ChannelScale &scale = scalesFor(m_scales, record)[std::size_t(m_channel)];
+    if (m_voltsScale == scale)
+        return;
+    for (int v = 0; v < 256; ++v) {
+        const auto bits = std::bit_cast<std::uint32_t>(float(countToVolts(scale, v)));
+        if constexpr (std::endian::native == std::endian::little) {
+            m_volts[std::size_t(v)] = bits;
+        } else {
+            std::uint8_t bytes[4];
+            for (int b = 0; b < 4; ++b)
+                bytes[b] = std::uint8_t((bits >> (8 * b)) & 0xFF);
+            std::memcpy(&m_volts[std::size_t(v)], bytes, 4);
+        }
+    }
+    m_voltsScale = scale;
 }
 
 zip_int64_t ChunkSource::read(char *data, zip_uint64_t length)
@@ -416,7 +437,7 @@ std::optional<SessionFailure> writeSigrokArchive(const QString &input, const Exp
                 ? "logic-1-" + std::to_string(chunk)
                 : "analog-1-" + std::to_string(c + 1) + "-" + std::to_string(chunk);
             added = addChunk(archive.zip, name,
-                             new ChunkSource(input, layout.kind, layout.firstRecord + first, count, channel, state));
+                             new ChunkSource(input, layout.kind, layout.firstRecord + first, count, channel, layout.scales, state));
         }
     }
     // Dated as the recording, not as the moment of the export, so that one

@@ -34,7 +34,8 @@ struct SessionFailure
 // channel names) and the samples in chunks of chunkRecords records:
 // - Digital: "logic-1-1", "logic-1-2", ..., one byte a sample, D0 in bit 0;
 // - analogue: "analog-1-C-1", "analog-1-C-2", ... for channel C (from 1), the
-//   counts as 32-bit little-endian floats.
+//   volts of the counts (the layout's scales) as 32-bit little-endian floats,
+//   which the format takes as volts.
 // libzip writes the archive straight into the open file `fd` (a temporary
 // that the caller puts in place), with no file of its own; the chunks are
 // read from the capture file while the archive is written, so that nothing

@@ -37,21 +37,53 @@ void appendNumber(std::string &out, std::uint64_t value)
     out.append(digits, end);
 }
 
+// The decimals of a rate that divides no power of ten: as many as the rate
+// has digits, which tells every sample from the next (one step is more than
+// 10^-digits s) and claims no finer time than the rate gives.
+int roundedDecimalsFor(std::int64_t rate)
+{
+    int digits = 0;
+    for (std::int64_t r = rate; r > 0; r /= 10)
+        ++digits;
+    return digits;
+}
+
+// Sample g's time at a rate that divides no power of ten: its whole seconds,
+// a point and its fraction rounded to the decimals.
+char *putRounded(char *out, std::uint64_t g, std::uint64_t rate, int decimals)
+{
+    __extension__ typedef unsigned __int128 Wide;
+    const std::uint64_t scale = powerOfTen(decimals);
+    std::uint64_t seconds = g / rate;
+    std::uint64_t fraction = std::uint64_t((Wide(g % rate) * scale + rate / 2) / rate);
+    if (fraction == scale) {
+        fraction = 0;
+        ++seconds;
+    }
+    out = std::to_chars(out, out + 24, seconds).ptr;
+    *out++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+        out[i] = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + decimals;
+}
+
 } // namespace
 
 TimeText::TimeText(std::int64_t rateHz) : m_rate(rateHz), m_decimals(decimalsFor(rateHz))
 {
     if (m_decimals >= 0)
         m_fractionScale = powerOfTen(m_decimals) / std::uint64_t(m_rate);
+    else
+        m_roundedDecimals = roundedDecimalsFor(rateHz);
 }
 
 void TimeText::append(std::string &out, std::uint64_t g) const
 {
     if (m_decimals < 0) {
-        char text[40];
-        const double seconds = double(g) / double(m_rate);
-        const auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed).ptr;
-        out.append(text, end);
+        char text[kMostChars];
+        out.append(text, putRounded(text, g, std::uint64_t(m_rate), m_roundedDecimals));
         return;
     }
     const std::uint64_t rate = std::uint64_t(m_rate);
@@ -76,10 +108,8 @@ TimeText::Cursor::Cursor(const TimeText &text, std::uint64_t g)
 char *TimeText::Cursor::put(char *out)
 {
     const TimeText &t = m_text;
-    if (t.m_decimals < 0) {
-        const double seconds = double(m_g++) / double(t.m_rate);
-        return std::to_chars(out, out + kMostChars, seconds, std::chars_format::fixed).ptr;
-    }
+    if (t.m_decimals < 0)
+        return putRounded(out, m_g++, std::uint64_t(t.m_rate), t.m_roundedDecimals);
     out = std::to_chars(out, out + 24, m_seconds).ptr;
     if (t.m_decimals > 0) {
         *out++ = '.';

@@ -10,8 +10,9 @@ namespace tracory {
 // the whole recording, the records following one another) lies at g / rate.
 // When the rate divides a power of ten (200000 Hz, 40000 Hz and any rate
 // of the form 2^a 5^b) the time is written exactly, with as many decimals
-// as one sample step needs, by integer arithmetic; otherwise in the shortest
-// form that reads back as the same double.
+// as one sample step needs, by integer arithmetic; otherwise rounded to as
+// many decimals as the rate has digits (123457 Hz: six), no finer than the
+// rate gives, and still one time for each sample.
 class TimeText
 {
 public:
@@ -21,7 +22,7 @@ public:
     void append(std::string &out, std::uint64_t g) const;
     std::string of(std::uint64_t g) const;
 
-    // Decimals of the exact form, -1 when the shortest form is used.
+    // Decimals of the exact form, -1 when the times are rounded.
     int decimals() const { return m_decimals; }
 
     // The most characters one time takes.
@@ -48,6 +49,7 @@ private:
     std::int64_t m_rate;
     int m_decimals = -1;
     std::uint64_t m_fractionScale = 0; // 10^decimals / rate
+    int m_roundedDecimals = 0;         // of the rounded form
 };
 
 // A tick of a VCD file's time axis. A recording of 2^63 bytes at the finest

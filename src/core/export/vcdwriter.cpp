@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/export/samplewriters.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -50,6 +51,32 @@ std::string commentText(const QString &text)
     return safe.toStdString();
 }
 
+// The vectors hold counts: how each channel's become volts, from the record
+// each scale holds from.
+std::string scaleComments(const ExportLayout &layout)
+{
+    std::string text;
+    const std::vector<ScaleSpan> spans = layout.scales.empty()
+        ? std::vector<ScaleSpan>{ScaleSpan{0, {defaultChannelScale(), defaultChannelScale()}}}
+        : layout.scales;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const ScaleSpan &span = spans[i];
+        if (span.fromRecord >= layout.firstRecord + layout.recordCount)
+            break;
+        // Over before the first record written.
+        if (i + 1 < spans.size() && spans[i + 1].fromRecord <= layout.firstRecord)
+            continue;
+        const qint64 from = std::max(span.fromRecord, layout.firstRecord) + 1;
+        for (int c = 0; c < analogueChannels(layout.kind); ++c) {
+            const ChannelScale &scale = span.channels[std::size_t(c)];
+            text += "$comment ch" + std::to_string(c + 1) + " volts = (" + QByteArray::number(scale.zeroCount).toStdString()
+                + " - count) x " + QByteArray::number(scale.voltsPerCount, 'g', 17).toStdString() + " from record "
+                + std::to_string(from) + " $end\n";
+        }
+    }
+    return text;
+}
+
 // A time stamp: "#", the tick, a line end.
 constexpr std::size_t kMostStampBytes = 2 + VcdTime::kMostTickDigits;
 
@@ -64,6 +91,8 @@ void VcdWriter::begin(ByteSink &out, const ExportLayout &layout)
     std::string header = "$comment " + commentText(layout.source) + ": " + kindName(layout.kind).toStdString()
         + ", " + std::to_string(layout.rateHz) + " Hz $end\n";
     header += "$timescale " + m_time.timescale() + " $end\n";
+    if (layout.kind != RecordKind::Digital)
+        header += scaleComments(layout);
     header += "$scope module tracory $end\n";
     if (layout.kind == RecordKind::Digital) {
         for (int b = 0; b < 8; ++b)

@@ -108,6 +108,7 @@ void CaptureControl::Start()
     const QString recordingName = recordingFileName(m_clock.now(), m_model.Mode());
     const QString recordingPath = QDir::current().filePath(recordingName);
     m_engine.setRecording(recordingName, recordingPath);
+    m_engine.notes().setProgram(QStringLiteral("Tracory"), {});
     if (m_model.SaveFlag() == 1) {
         if (auto failure = checkRecordingPlace(recordingPath)) {
             Stop();

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/displaycopy.h"
 
+#include "core/files/recordingnotekeeper.h"
 #include "core/model/tracorymodel.h"
+#include "core/unit/gridtiming.h"
+#include "core/units/sampletiming.h"
+#include "ui/colour.h"
 #include "ui/designsurface.h"
 #include "ui/picturebox.h"
 #include "ui/picturecopy.h"
@@ -21,6 +25,8 @@ DisplayCopy::DisplayCopy(TracoryModel &model, MainControls &controls)
     // A window shortcut: it works wherever the focus is in the main window.
     auto *shortcut = new QShortcut(QKeySequence::Copy, controls.surface);
     connect(shortcut, &QShortcut::activated, this, &DisplayCopy::copy);
+    auto *framed = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), controls.surface);
+    connect(framed, &QShortcut::activated, this, &DisplayCopy::copyAnnotated);
 }
 
 QImage DisplayCopy::picture() const
@@ -39,6 +45,78 @@ QImage DisplayCopy::picture() const
 void DisplayCopy::copy()
 {
     copyImageToClipboard(picture());
+}
+
+QImage DisplayCopy::annotatedPicture() const
+{
+    const PictureAxes axes = axesOf(m_model.DisplayPath(), notesInForce(m_model), m_ui);
+    return framedPicture(picture(), axes, frameLookOf(m_model, m_ui));
+}
+
+void DisplayCopy::copyAnnotated()
+{
+    copyImageToClipboard(annotatedPicture());
+}
+
+FrameLook frameLookOf(const TracoryModel &model, const MainControls &controls)
+{
+    const QPalette palette = controls.surface->palette();
+    return {palette.color(QPalette::Window), palette.color(QPalette::WindowText),
+            colourFromValue(model.ChanColour(0), palette), colourFromValue(model.ChanColour(1), palette),
+            controls.surface->font()};
+}
+
+std::array<double, 8> lineMiddles(const MainControls &controls)
+{
+    // As the strips are stacked: in the order they stand, each whole.
+    std::vector<int> order(controls.Picture4.size());
+    for (std::size_t b = 0; b < order.size(); ++b)
+        order[b] = int(b);
+    std::sort(order.begin(), order.end(),
+              [&controls](int a, int b) { return controls.Picture4[std::size_t(a)]->y() < controls.Picture4[std::size_t(b)]->y(); });
+    int total = 0;
+    for (const PictureBox *strip : controls.Picture4)
+        total += strip->height();
+    std::array<double, 8> middles{};
+    int above = 0;
+    for (const int b : order) {
+        const int height = controls.Picture4[std::size_t(b)]->height();
+        if (b < 8)
+            middles[std::size_t(b)] = total > 0 ? (above + height / 2.0) / total : 0;
+        above += height;
+    }
+    return middles;
+}
+
+PictureAxes axesOf(DisplayPathKind path, const PictureNotes &notes, const MainControls &controls)
+{
+    switch (path) {
+    case DisplayPathKind::Scope: return scopeAxes(notes);
+    case DisplayPathKind::Digital: return digitalAxes(notes, lineMiddles(controls));
+    case DisplayPathKind::Spectrum: break;
+    }
+    return headingOnly(notes);
+}
+
+PictureNotes notesInForce(const TracoryModel &model)
+{
+    PictureNotes notes;
+    static const QString kFilePrefix = QStringLiteral("File = ");
+    const QString loaded = model.LoadedFile();
+    if (!model.capturing() && loaded.startsWith(kFilePrefix)) {
+        notes.fileName = loaded.mid(kFilePrefix.size());
+        notes.record = 1;
+    }
+    notes.gridOption = model.picrate() >= 0 && model.picrate() < kGridTimingOptions ? model.picrate() : kStartupGridOption;
+    notes.rateHz = sampleRateHzRounded(notes.gridOption);
+    const FrontEndSent sent = frontEndOf(model);
+    for (std::size_t c = 0; c < 2; ++c) {
+        const NoteChannel &channel = sent.channels[c];
+        notes.scales[c] = {channel.voltsPerCount, channel.zeroCount};
+        notes.frontEnd[c] = frontEndWords({channel.dcCoupled, channel.attenuated, channel.gainPot, channel.biasPot},
+                                          channel.gainStep, channel.biasRange, notes.scales[c]);
+    }
+    return notes;
 }
 
 } // namespace tracory
