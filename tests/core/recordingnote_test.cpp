@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/recordingnote.h"
 #include "core/files/recordingnotekeeper.h"
+#include "core/files/windowsapi.h"
 #include "core/model/tracorymodel.h"
 #include "coresupport.h"
 
@@ -209,17 +210,32 @@ TEST(RecordingNote, OnlyTheNoteOfThisRecordingIsUsed)
 
 TEST(RecordingNote, AnUnreadableNoteIsIgnoredAndSaidSo)
 {
+#ifndef Q_OS_WIN
     if (runsAsRoot())
         GTEST_SKIP() << "root reads any file";
+#endif
     CurrentFolder folder;
     const QString recording = folder.file(QStringLiteral("D010227151448B.TRX"));
     RecordingNote note = twoEntryNote();
     note.mode = 2;
     ASSERT_FALSE(writeNote(recording, note));
+#ifdef Q_OS_WIN
+    // No permission bit keeps the owner out there; another program that
+    // holds the note open, shared with nobody, does.
+    const std::wstring path = QDir::toNativeSeparators(notePathOf(recording)).toStdWString();
+    const HANDLE holder = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const NoteReading reading = readNoteOf(recording, true, 7);
+    ::CloseHandle(holder);
+    EXPECT_FALSE(reading.note);
+    EXPECT_TRUE(reading.ignored.startsWith(QLatin1String("the note D010227151448B.TRX.note is ignored: ")))
+        << reading.ignored.toStdString();
+#else
     QFile(notePathOf(recording)).setPermissions(QFileDevice::WriteOwner);
     const NoteReading reading = readNoteOf(recording, true, 7);
     EXPECT_FALSE(reading.note);
     EXPECT_TRUE(reading.ignored.contains(QLatin1String("Permission denied"))) << reading.ignored.toStdString();
+#endif
 }
 
 namespace {

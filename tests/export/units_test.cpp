@@ -237,6 +237,9 @@ TEST(ExportUnits, ANoteThatCannotBeUsedIsToldOnceAndIgnored)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        // A POSIX symbolic link is no file at all to a Windows program.
+        if (exportToolIsWindows() && QByteArray(c.what).contains("link"))
+            continue;
         QFile::remove(note);
         QDir(note).removeRecursively();
         c.plant();
@@ -278,7 +281,9 @@ TEST(ExportUnits, TheCommandLineAndTheSettingsStandWhereTheyShould)
     } cases[] = {
         {"the settings", {"--settings-dir", "settings"}, false,
          {"tracory-export: rate 200000 Hz, that of the grid timing start-up selects (1ms): no note tells it",
-          QStringLiteral("tracory-export: volts from the front end of %1").arg(QDir::toNativeSeparators("settings/TracorySettings.txt"))},
+          QStringLiteral("tracory-export: volts from the front end of %1")
+              .arg(exportToolIsWindows() ? QStringLiteral("settings\\TracorySettings.txt")
+                                         : QDir::toNativeSeparators("settings/TracorySettings.txt"))},
          {10 * kX2VoltsPerCount, 128}, {kPot128VoltsPerCount, 256}, "0.000050"},
         {"the defaults", {}, false,
          {"tracory-export: rate 200000 Hz, that of the grid timing start-up selects (1ms): no note tells it",
