@@ -123,10 +123,10 @@ void Startup::endWithNonRecoverableMessage()
 // Step 1
 void Startup::beginLoading()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext = StartupText::kUnknownProblem;
+    TracoryModel &model = m_app.model();
+    model.setErrorContext(StartupText::kUnknownProblem);
     m_firstRun = false;
-    state.ErrText = StartupText::kGenericAdvice;
+    model.setErrText(StartupText::kGenericAdvice);
 }
 
 // Step 2: the clear file is only ever opened, never read.
@@ -136,13 +136,13 @@ MaybeFailure Startup::detectFirstRun()
     if (!probeReadable(clearFile))
         return std::nullopt;
 
-    AppState &state = m_app.state();
-    const QString previousContext = state.ErrorContext;
-    state.ErrorContext = QStringLiteral("Cannot create ") + kClearFileName + QStringLiteral(" file");
+    TracoryModel &model = m_app.model();
+    const QString previousContext = model.state().ErrorContext;
+    model.setErrorContext(QStringLiteral("Cannot create ") + kClearFileName + QStringLiteral(" file"));
     if (auto failure = replaceFile(clearFile, firstRunLine(m_app.clock().now()).toLatin1() + kLineEnd))
         return failure;
-    state.ErrorContext = previousContext;
-    state.BrowsePath = defaultDriveRoot();
+    model.setErrorContext(previousContext);
+    model.setBrowsePath(defaultDriveRoot());
     m_firstRun = true;
     return std::nullopt;
 }
@@ -150,9 +150,8 @@ MaybeFailure Startup::detectFirstRun()
 // Step 3
 MaybeFailure Startup::assignDefaults()
 {
-    AppState &state = m_app.state();
     TracoryMain &main = m_app.main();
-    assignStartupDefaults(state);
+    m_app.model().assignStartupDefaults();
 
     // "1ms" is already the design's choice, so selecting it runs nothing:
     // its handler is run directly.
@@ -171,16 +170,16 @@ MaybeFailure Startup::assignDefaults()
 
     main.setUpTraceArea();
 
-    state.DisplayPath = DisplayPathKind::Scope;
-    main.showDisplayPath(state.DisplayPath);
+    m_app.model().setDisplayPath(DisplayPathKind::Scope);
+    main.showDisplayPath(m_app.model().DisplayPath());
     return std::nullopt;
 }
 
 // Step 4
 MaybeFailure Startup::readSettings()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext = QStringLiteral("Cannot read or rewrite ") + kSettingsFileName + QStringLiteral(" file");
+    m_app.model().setErrorContext(QStringLiteral("Cannot read or rewrite ") + kSettingsFileName
+                                  + QStringLiteral(" file"));
 
     const TextLines file = readTextLines(inCurrentFolder(kSettingsFileName), kSettingsLineCount);
     if (file.failure)
@@ -211,7 +210,7 @@ void Startup::finishReadingSettings()
 {
     finishSettingsRead(m_app.model());
     m_app.main().showWidthSetting();
-    m_app.state().ErrorContext = StartupText::kUnknownProblem;
+    m_app.model().setErrorContext(StartupText::kUnknownProblem);
 }
 
 std::optional<QString> Startup::keepSettingsFileAside()
@@ -249,7 +248,7 @@ MaybeFailure Startup::selectGainsAndChangeReg()
 // Step 7
 MaybeFailure Startup::setToolBoxSpeedAndPort()
 {
-    AppState &state = m_app.state();
+    const AppState &state = m_app.state();
     TracoryToolBox &toolBox = *m_app.toolBox();
     toolBox.Combo1->setEditText(QString::number(state.Baudrate, 'g', 15));
     const int option = state.ComPort - 1;
@@ -276,31 +275,32 @@ MaybeFailure Startup::setUpSpectrumTables()
 // Step 10
 MaybeFailure Startup::pointBrowser()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext =
-        QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + state.DefaultDrive;
+    TracoryModel &model = m_app.model();
+    const AppState &state = model.state();
+    model.setErrorContext(QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ")
+                          + state.DefaultDrive);
     if (!m_app.loadDir())
         return failureOf(FailureNumber::kDeviceUnavailable);
     if (auto failure = m_app.dir()->Drive1->setDrive(state.DefaultDrive))
         return failure;
-    state.ErrorContext = QStringLiteral("Cannot correctly access Tracory Directory (Drive C$) path  ") + state.BrowsePath;
+    model.setErrorContext(QStringLiteral("Cannot correctly access Tracory Directory (Drive C$) path  ")
+                          + state.BrowsePath);
     return m_app.dir()->Dir1->setPath(state.BrowsePath);
 }
 
 // Step 11
 MaybeFailure Startup::readHistory()
 {
-    AppState &state = m_app.state();
+    TracoryModel &model = m_app.model();
     const QString historyFile = inCurrentFolder(kHistoryFileName);
-    state.HistoryCount = 0;
-    state.History.fill(QString());
+    model.clearHistory();
 
     if (m_firstRun) {
-        state.ErrorContext = QStringLiteral("Cannot create ") + kHistoryFileName + QStringLiteral(" file");
-        return replaceFile(historyFile, historyLine(state.BrowsePath) + kLineEnd);
+        model.setErrorContext(QStringLiteral("Cannot create ") + kHistoryFileName + QStringLiteral(" file"));
+        return replaceFile(historyFile, historyLine(model.state().BrowsePath) + kLineEnd);
     }
 
-    state.ErrorContext = QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted");
+    model.setErrorContext(QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted"));
     // A history that is gone is an empty one: the browser writes the file
     // anew when it next closes.
     if (!QFile::exists(historyFile))
@@ -310,7 +310,7 @@ MaybeFailure Startup::readHistory()
         return file.failure;
     SortedComboBox &combo = *m_app.dir()->Combo1;
     for (const QString &entry : historyFromLines(file.lines, AppState::kHistoryCapacity)) {
-        state.History[++state.HistoryCount] = entry;
+        model.appendHistory(entry);
         combo.addSorted(entry);
     }
     return std::nullopt;
@@ -319,7 +319,7 @@ MaybeFailure Startup::readHistory()
 // Step 12
 void Startup::welcome()
 {
-    const ErrorContextScope context(m_app.state(), QStringLiteral("Problem at Welcome Message!"));
+    const ErrorContextScope context(m_app.model(), QStringLiteral("Problem at Welcome Message!"));
     if (m_firstRun) {
         TracoryMain &main = m_app.main();
         main.showFillingScreen();

@@ -143,12 +143,12 @@ MaybeFailure Tracory::SaveSettings()
 void Tracory::reportFailure(const Failure &failure)
 {
     m_showError->present();
-    WaitResponse(failure, m_state, *m_showError, m_openFiles, m_services.messenger);
+    WaitResponse(failure, m_model, *m_showError, m_openFiles, m_services.messenger);
 }
 
 void Tracory::reportSettingsFailure(const Failure &failure)
 {
-    const ErrorContextScope context(m_state, QStringLiteral("Cannot save the settings to ") + kSettingsFileName);
+    const ErrorContextScope context(m_model, QStringLiteral("Cannot save the settings to ") + kSettingsFileName);
     reportFailure(failure);
 }
 
@@ -163,7 +163,7 @@ void Tracory::SpecialNote_Click()
 
 void Tracory::Calib_Click()
 {
-    m_state.ScaleCalib[m_model.Mode()] = m_model.WidthScroll();
+    m_model.setScaleCalib(m_model.Mode(), m_model.WidthScroll());
     m_main->showWidthSetting();
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);

@@ -62,7 +62,7 @@ public:
     LoadOutcome load();
 
     TracoryModel &model() { return m_model; }
-    AppState &state() { return m_model.state(); }
+    const AppState &state() const { return m_model.state(); }
     TracoryMain &main() { return *m_main; }
     DisplayDispatcher &display() { return *m_display; }
     TracoryToolBox *toolBox() { return m_toolBox.get(); }
@@ -120,7 +120,6 @@ private:
     std::unique_ptr<Volumes> m_ownVolumes;
     const Volumes *m_volumes = nullptr;
     TracoryModel m_model;
-    AppState &m_state = m_model.state(); // the variables, for the code not yet moved to the model
     OpenFiles m_openFiles;
     RecordingMender m_recordingMender;
     SharedZoom m_zoom;

@@ -237,17 +237,26 @@ TEST(TracoryModel, ChangesGoBothWaysAndTouchOnlyTheirOwnChannel)
 TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
 {
     TracoryModel model;
-    AppState &s = model.state();
-    s.Baudrate = 38400;
-    s.ComPort = 1;
-    s.ChanGain = {22, 232};
-    s.ChanBias = {127, 60};
-    s.GainValue = {1, 2, 3, 4, 5, 6, 7};
-    s.ChanColour = {0x000000FF, 0x0000FF00, 0x00FF0000};
-    s.BiasValue[0] = {0, 120, 121};
-    s.BiasValue[1] = {0, 61, 62};
-    s.ScaleCalib = {81, 99, 119};
-    s.ChansOn = 2;
+    const AppState &s = model.state();
+    model.setBaudrate(38400);
+    model.setComPort(1);
+    model.setChanGain(0, 22);
+    model.setChanGain(1, 232);
+    model.setChanBias(0, 127);
+    model.setChanBias(1, 60);
+    for (int step = 0; step < 7; ++step)
+        model.setGainValue(step, step + 1);
+    model.setChanColour(0, 0x000000FF);
+    model.setChanColour(1, 0x0000FF00);
+    model.setChanColour(2, 0x00FF0000);
+    model.setBiasValue(0, 1, 120);
+    model.setBiasValue(0, 2, 121);
+    model.setBiasValue(1, 1, 61);
+    model.setBiasValue(1, 2, 62);
+    model.setScaleCalib(0, 81);
+    model.setScaleCalib(1, 99);
+    model.setScaleCalib(2, 119);
+    model.setChansOn(2);
     model.setAC(1, true);
     model.setATN(0, true);
     model.setText1(QStringLiteral("0 Hz to 25 kHz"));
@@ -332,13 +341,15 @@ TEST(TracoryModel, FinishingTheReadTicksTheChannelsClampsTheWidthsAndTakesTheScr
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chansOn);
         TracoryModel model;
-        AppState &s = model.state();
+        const AppState &s = model.state();
         QObject::connect(&model, &TracoryModel::ChanChanged, [&] {
-            s.ChansOn = (model.Chan(0) ? 1 : 0) | (model.Chan(1) ? 2 : 0);
+            model.setChansOn((model.Chan(0) ? 1 : 0) | (model.Chan(1) ? 2 : 0));
         });
-        s.ChansOn = c.chansOn;
-        s.ScaleCalib = {60, 130, 101};
-        s.ChanColour[2] = 0x00405060;
+        model.setChansOn(c.chansOn);
+        model.setScaleCalib(0, 60);
+        model.setScaleCalib(1, 130);
+        model.setScaleCalib(2, 101);
+        model.setChanColour(2, 0x00405060);
         finishSettingsRead(model);
         EXPECT_EQ(model.Chan(0), c.chan1);
         EXPECT_EQ(model.Chan(1), c.chan2);

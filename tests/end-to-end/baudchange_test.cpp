@@ -86,7 +86,7 @@ protected:
         toolBox().open();
     }
     TracoryToolBox &toolBox() { return *h.app->toolBox(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     void press(const QString &speedText)
     {
         typeText(*toolBox().Combo1, speedText);
@@ -96,7 +96,7 @@ protected:
     // A new capture reaches the channel buffers.
     bool captureArrives()
     {
-        state().ChanData[0].clear();
+        h.app->model().setChanData(0, QByteArray());
         return QTest::qWaitFor([&] { return state().ChanData[0].size() == 2048; }, 10000);
     }
 

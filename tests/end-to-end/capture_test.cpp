@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
     CaptureControl &capture() { return h.app->capture(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
 
     CurrentFolder folder;
     std::unique_ptr<EmulatorProcess> emulator;
@@ -276,7 +276,7 @@ TEST_F(EmulatedCapture, TheDigitalPathFetchesEightLines)
 TEST_F(EmulatedCapture, AStopDuringAPacedFetchKeepsTheCaptureBeforeAndTheNextStartCaptures)
 {
     start({"--speed", "115200"});
-    state().Baudrate = 115200;
+    h.app->model().setBaudrate(115200);
     h.app->main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.app->main()));
     QPushButton &startIt = *h.app->main().controls().StartIt;

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(dir().isVisible());
     }
     TracoryDir &dir() { return *h.app->dir(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     void startWithUnit()
     {
@@ -78,7 +78,8 @@ protected:
     }
     void loadBack(const QString &name)
     {
-        state().ChanData.fill(QByteArray());
+        for (int i = 0; i < int(h.app->model().state().ChanData.size()); ++i)
+            h.app->model().setChanData(i, QByteArray());
         openBrowser();
         dir().File1_dblClick(name);
         ASSERT_FALSE(dir().isVisible());

@@ -36,7 +36,7 @@ protected:
         toolBox().open();
     }
     TracoryToolBox &toolBox() { return *h.app->toolBox(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     void press(const QString &speedText)
     {
         typeText(*toolBox().Combo1, speedText);

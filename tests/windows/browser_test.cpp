@@ -72,7 +72,7 @@ protected:
     }
     TracoryDir &dir() { return *h.app->dir(); }
     TracoryModel &model() { return h.app->model(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     TracoryShowError &errors() { return h.app->showError(); }
 
@@ -541,8 +541,8 @@ TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
     ASSERT_EQ(state().HistoryCount, 4); // start-up drops only adjacent repeats
     const QString a = makeFolder(QStringLiteral("a"));
     const QString b = makeFolder(QStringLiteral("b"));
-    state().ChanData[0] = QByteArray(2048, char(40));
-    state().ChanData[1] = QByteArray(2048, char(200));
+    h.app->model().setChanData(0, QByteArray(2048, char(40)));
+    h.app->model().setChanData(1, QByteArray(2048, char(200)));
     openAt(b);
     ASSERT_FALSE(dir().Dir1->setPath(a));
     ASSERT_FALSE(dir().Dir1->setPath(b));

@@ -42,7 +42,7 @@ protected:
         h.serial = &serial;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     CaptureControl &capture() { return h.app->capture(); }
     QString recordingPath() const
@@ -100,7 +100,7 @@ TEST_F(ScriptedCapture, StartPreparesTheWindowAndStopGivesItBack)
 TEST_F(ScriptedCapture, StopShowsRefreshWhenAFileIsLoadedAndKeepsTheToolBoxHiddenOutsideScope)
 {
     h.app->model().setLoadedFile(QStringLiteral("File = S070707143005B.TRX"));
-    state().DisplayPath = DisplayPathKind::Digital;
+    h.app->model().setDisplayPath(DisplayPathKind::Digital);
     capture().Start();
     capture().Stop();
     EXPECT_FALSE(ui().RefreshIt->isHidden());
@@ -168,7 +168,7 @@ TEST_F(ScriptedCapture, ATimeoutAtAnotherSpeedOffersToGoBackTo9600)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         serial.setScript([&c](char) { return c.reply; });
-        state().Baudrate = c.baudrate;
+        h.app->model().setBaudrate(c.baudrate);
         h.messenger.answer = c.answer;
         h.messenger.clear();
         serial.sent.clear();
@@ -217,8 +217,8 @@ TEST_F(ScriptedCapture, NoReadyOnlyBeepsAndABadBlockIsDroppedSilently)
 
 TEST_F(ScriptedCapture, ADigitalCaptureFillsTheFirstBufferOnly)
 {
-    state().Mode = 2;
-    state().DisplayPath = DisplayPathKind::Digital;
+    h.app->model().setMode(2);
+    h.app->model().setDisplayPath(DisplayPathKind::Digital);
     capture().Start();
     capture().GetPICdata();
     EXPECT_EQ(serial.sent.at(6), '\x02'); // the mode byte
@@ -321,7 +321,7 @@ TEST_F(ScriptedCapture, ADeviceThatGoesAwayIsReportedOnceAndStops)
 
 TEST_F(ScriptedCapture, GridTimingSendsNothing)
 {
-    state().RegChanged = 0;
+    h.app->model().setRegChanged(0);
     ui().picrate[2]->setChecked(true);
     EXPECT_EQ(state().PicRate, 5);
     ui().picrate[5]->setChecked(true);

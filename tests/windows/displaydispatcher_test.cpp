@@ -153,7 +153,7 @@ protected:
         h.serial = &serial;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     TracoryModel &model() { return h.app->model(); }
 
@@ -227,8 +227,8 @@ TEST_F(Dispatcher, ARequestToRedrawDrawsTheBuffersInThePathInForce)
     for (const PathCase &c : cases) {
         SCOPED_TRACE(c.path);
         ui().PathFunction[c.path]->setChecked(true);
-        state().ChanData[0] = ramp(c.path == 2 ? 4096 : 2048);
-        state().ChanData[1] = c.path == 2 ? QByteArray() : triangle(2048);
+        h.app->model().setChanData(0, ramp(c.path == 2 ? 4096 : 2048));
+        h.app->model().setChanData(1, c.path == 2 ? QByteArray() : triangle(2048));
         clearPictures(ui());
         QSignalSpy drawn(&h.app->display(), &DisplayDispatcher::drawn);
 

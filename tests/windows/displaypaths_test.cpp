@@ -31,7 +31,7 @@ protected:
         folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     QRectF twips(const QWidget *w) { return ui().surface->twipsGeometry(w); }
     QByteArray settingsLine(int line)
@@ -134,12 +134,13 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
 
 TEST_F(PathSwitch, EverySwitchMarksTheSettingsForSendingAndTakesThePathsWidth)
 {
-    state().ScaleCalib = {100, 95, 110};
+    for (const auto &[path, calib] : {std::pair{0, 100}, {1, 95}, {2, 110}})
+        h.app->model().setScaleCalib(path, calib);
     // The path and the mode are the model's, which tells its views of each change.
     QSignalSpy pathChanges(&h.app->model(), &TracoryModel::DisplayPathChanged);
     QSignalSpy modeChanges(&h.app->model(), &TracoryModel::ModeChanged);
     for (int path : {1, 2, 0}) {
-        state().RegChanged = 0;
+        h.app->model().setRegChanged(0);
         pathChanges.clear();
         modeChanges.clear();
         ui().PathFunction[path]->setChecked(true);
@@ -195,7 +196,8 @@ TEST_F(PathSwitch, TwoMillisecondsGivesWayToOneOutsideDigital)
 
 TEST_F(PathSwitch, WidthResetTakesTheScopeCalibrationInEveryPath)
 {
-    state().ScaleCalib = {90, 110, 100};
+    for (const auto &[path, calib] : {std::pair{0, 90}, {1, 110}, {2, 100}})
+        h.app->model().setScaleCalib(path, calib);
     ui().PathFunction[1]->setChecked(true);
     ASSERT_EQ(ui().WidthScroll->value(), 110);
     ui().WidthReset->click();
@@ -250,8 +252,8 @@ TEST_F(PathSwitch, TheGridSwitchShowsAndHidesAllTwentyTwoLines)
 
 TEST_F(PathSwitch, RefreshRedrawsFromTheBuffers)
 {
-    state().ChanData[0] = QByteArray(2048, char(100));
-    state().ChanData[1] = QByteArray(2048, char(50));
+    h.app->model().setChanData(0, QByteArray(2048, char(100)));
+    h.app->model().setChanData(1, QByteArray(2048, char(50)));
     ui().RefreshIt->click();
     EXPECT_FALSE(ui().Picture1->drawnLines().empty());
 

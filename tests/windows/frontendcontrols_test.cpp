@@ -16,7 +16,7 @@ protected:
     void SetUp() override { ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running); }
     CurrentFolder folder;
     AppHarness h;
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
 };
 
@@ -47,7 +47,7 @@ TEST_F(FrontEndWindow, ControlsChangeTheBytesAndMarkThemForSending)
         CurrentFolder here;
         AppHarness fresh;
         ASSERT_EQ(fresh.load(), Tracory::LoadOutcome::Running);
-        fresh.app->state().RegChanged = 0;
+        fresh.app->model().setRegChanged(0);
         c.act(fresh.app->main().controls());
         EXPECT_EQ(fresh.app->state().RegChanged, 1);
         EXPECT_EQ(fresh.app->state().PCBReg[0], c.reg);
@@ -57,8 +57,8 @@ TEST_F(FrontEndWindow, ControlsChangeTheBytesAndMarkThemForSending)
 
 TEST_F(FrontEndWindow, SelectingTheSelectedStepRunsNothing)
 {
-    state().RegChanged = 0;
-    state().GainValue[3] = 100;
+    h.app->model().setRegChanged(0);
+    h.app->model().setGainValue(3, 100);
     ui().Gain2[3]->setChecked(true);
     EXPECT_EQ(state().RegChanged, 0);
     EXPECT_EQ(state().ChanGain[1], 128);

@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(dir().isVisible());
     }
     TracoryDir &dir() { return *h.app->dir(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
 
     CaptureControl &capture() { return h.app->capture(); }
@@ -139,7 +139,8 @@ TEST_F(Loading, ADoubleClickedFileIsCheckedNamedAndReadIntoTheBuffers)
         const QString name = QString::fromLatin1(c.name);
         folder.write(name, c.bytes);
         h.app->model().setLoadedFile(QString()); // no file named: the label shows its design text
-        state().ChanData.fill(marker);
+        for (int i = 0; i < int(h.app->model().state().ChanData.size()); ++i)
+            h.app->model().setChanData(i, marker);
         h.messenger.clear();
         h.app->showError().hide();
         openBrowser();
@@ -272,9 +273,10 @@ TEST(BrowserAlone, ALoadGoesIntoTheModelWhichIsAskedOnceForThePicture)
     folder.write(QStringLiteral("S070707143005B.TRX"), record + record.left(2000));
     folder.write(QStringLiteral("CUT.QSM"), simulationFile(2030));
     TracoryModel model;
-    model.state().DefaultDrive = QStringLiteral("/");
+    model.setDefaultDrive(QStringLiteral("/"));
     const QByteArray marker(10, 'm');
-    model.state().ChanData.fill(marker);
+    for (int i = 0; i < int(model.state().ChanData.size()); ++i)
+        model.setChanData(i, marker);
     FakeVolumes volumes({QStringLiteral("/")});
     SharedZoom zoom;
     RecordingMessenger messenger;

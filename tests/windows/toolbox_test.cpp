@@ -66,7 +66,7 @@ protected:
         toolBox().open();
     }
     TracoryToolBox &toolBox() { return *h.app->toolBox(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     QByteArray settingsLine(int number) { return splitLines(folder.read(kSettingsFileName)).value(number - 1); }
 
@@ -293,7 +293,7 @@ TEST_F(ToolBoxWindow, GainStepsAndTheGainSliderSetTheLiveGainOnly)
     tb.Option1[2]->click();
     EXPECT_FALSE(tb.Frame3->isHidden());
     EXPECT_EQ(tb.VScroll2->value(), state().ChanGain[0]);
-    state().RegChanged = 0;
+    h.app->model().setRegChanged(0);
 
     tb.Gain1[0]->click(); // "x10"
     EXPECT_EQ(state().ChanGain[0], 22);
@@ -320,7 +320,7 @@ TEST_F(ToolBoxWindow, SendToPicSendsTheSettingsAndShowsOkWhateverTheOutcome)
     load();
     TracoryToolBox &tb = toolBox();
     tb.Option1[1]->click();
-    state().ChanGain[1] = 85;
+    h.app->model().setChanGain(1, 85);
 
     tb.SendPIC->click();
     EXPECT_EQ(mainSerial.sent, QByteArray("S\x00\x7F\xC0\xAA\xC0\x00", 7));
@@ -371,7 +371,7 @@ TEST_F(ToolBoxWindow, SendToPicDuringACaptureHandsTheSettingsToTheCapture)
 
     toolBox().Option1[2]->click();
     toolBox().Gain1[0]->click();
-    state().RegChanged = 0;
+    h.app->model().setRegChanged(0);
     toolBox().SendPIC2->click();
     EXPECT_TRUE(capture.isCapturing());
     EXPECT_TRUE(mainSerial.isPortOpen());

@@ -37,12 +37,17 @@ class ToolBoxAlone : public ::testing::Test
 protected:
     ToolBoxAlone()
     {
-        AppState &s = model.state();
-        s.GainValue = {22, 50, 90, 127, 160, 200, 230};
-        s.BiasValue = {{{0, 127, 127}, {0, 63, 63}}};
-        s.ChanGain = {127, 127};
-        s.ComPort = 2;
-        s.Baudrate = 9600;
+        const int gainValues[] = {22, 50, 90, 127, 160, 200, 230};
+        for (int step = 0; step < 7; ++step)
+            model.setGainValue(step, gainValues[step]);
+        for (int c = 1; c <= 2; ++c) {
+            model.setBiasValue(0, c, 127);
+            model.setBiasValue(1, c, 63);
+        }
+        for (int c = 0; c < 2; ++c)
+            model.setChanGain(c, 127);
+        model.setComPort(2);
+        model.setBaudrate(9600);
         tb.open();
     }
     void press(const QString &speedText)

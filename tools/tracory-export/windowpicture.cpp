@@ -94,15 +94,14 @@ WindowPicturer::~WindowPicturer() = default;
 void WindowPicturer::startUp()
 {
     TracoryModel &model = *m_model;
-    AppState &state = model.state();
-    assignStartupDefaults(state);
+    model.assignStartupDefaults();
     model.setPicrate(kStartupGridOption);
-    state.PicRate = picRateForOption(kStartupGridOption);
+    model.setPicRate(picRateForOption(kStartupGridOption));
     for (int c = 0; c < 2; ++c)
         model.setOffset(c, 128);
     m_main->setUpTraceArea();
-    state.DisplayPath = DisplayPathKind::Scope;
-    m_main->showDisplayPath(state.DisplayPath);
+    model.setDisplayPath(DisplayPathKind::Scope);
+    m_main->showDisplayPath(model.DisplayPath());
     finishSettingsRead(model);
     m_main->showWidthSetting();
     m_display->showColours();

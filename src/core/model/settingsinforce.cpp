@@ -29,35 +29,41 @@ SettingsRecord settingsInForce(const TracoryModel &model)
 
 void applySettingsRecord(const SettingsRecord &r, TracoryModel &model)
 {
-    AppState &state = model.state();
-    state.Baudrate = r.Baudrate;
-    state.ComPort = r.ComPort;
+    model.setBaudrate(r.Baudrate);
+    model.setComPort(r.ComPort);
     for (int c = 0; c < 2; ++c)
         model.setAC(c, r.AC[c] == 1);
     for (int c = 0; c < 2; ++c)
         model.setATN(c, r.ATN[c] == 1);
-    state.ChanGain = r.ChanGain;
-    state.ChanBias = r.ChanBias;
-    state.GainValue = r.GainValue;
+    for (int c = 0; c < 2; ++c)
+        model.setChanGain(c, r.ChanGain[c]);
+    for (int c = 0; c < 2; ++c)
+        model.setChanBias(c, r.ChanBias[c]);
+    for (int step = 0; step < int(r.GainValue.size()); ++step)
+        model.setGainValue(step, r.GainValue[step]);
     for (int i = 0; i < 3; ++i)
         model.setChanColour(i, r.ChanColour[i]);
-    state.BiasValue = r.BiasValue;
+    for (int range = 0; range < 2; ++range) {
+        for (int c = 0; c < 3; ++c)
+            model.setBiasValue(range, c, r.BiasValue[range][c]);
+    }
     model.setText1(r.Text1);
     model.setText4(r.Text4);
-    state.ScaleCalib = r.ScaleCalib;
-    state.ChansOn = r.ChansOn;
+    for (int path = 0; path < kDisplayPathCount; ++path)
+        model.setScaleCalib(path, r.ScaleCalib[path]);
+    model.setChansOn(r.ChansOn);
 }
 
 void finishSettingsRead(TracoryModel &model)
 {
-    AppState &state = model.state();
+    const AppState &state = model.state();
     // The ticks follow the value read. The channel boxes' handler rewrites
     // ChansOn as each tick changes, which must not decide the other tick.
     const int chansRead = state.ChansOn;
     for (int c = 0; c < 2; ++c)
         model.setChan(c, (chansRead & (1 << c)) != 0);
-    for (int &calib : state.ScaleCalib)
-        calib = clampScaleCalib(calib);
+    for (int path = 0; path < kDisplayPathCount; ++path)
+        model.setScaleCalib(path, clampScaleCalib(state.ScaleCalib[path]));
     model.setWidthScroll(state.ScaleCalib[0]);
     model.setScreenColour(model.ChanColour(2));
 }

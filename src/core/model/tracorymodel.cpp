@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/tracorymodel.h"
 
+#include "core/drawing/spectrum.h"
 #include "core/files/captureread.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
@@ -137,8 +138,11 @@ void TracoryModel::setGridOn(bool on)
 
 void TracoryModel::setOffset(int channel, int position)
 {
-    if (assignField(m_Offset[channel], position))
-        Q_EMIT OffsetChanged(channel, position);
+    if (!assignField(m_Offset[channel], position))
+        return;
+    // What the trace drawing adds to each sample follows the slider.
+    m_state.PCOffset[channel] = position - 128;
+    Q_EMIT OffsetChanged(channel, position);
 }
 
 void TracoryModel::setPicrate(int option)
@@ -239,6 +243,105 @@ void TracoryModel::setRefreshIt(bool offered)
 }
 
 // --- end of the loaded capture file ---
+
+void TracoryModel::assignStartupDefaults()
+{
+    tracory::assignStartupDefaults(m_state);
+}
+
+// Values that no view shows.
+
+void TracoryModel::setErrorContext(const QString &context)
+{
+    m_state.ErrorContext = context;
+}
+
+void TracoryModel::setErrText(const QString &advice)
+{
+    m_state.ErrText = advice;
+}
+
+void TracoryModel::setBrowsePath(const QString &path)
+{
+    m_state.BrowsePath = path;
+}
+
+void TracoryModel::setDefaultDrive(const QString &drive)
+{
+    m_state.DefaultDrive = drive;
+}
+
+void TracoryModel::clearHistory()
+{
+    m_state.HistoryCount = 0;
+    m_state.History.fill(QString());
+}
+
+void TracoryModel::appendHistory(const QString &entry)
+{
+    if (m_state.HistoryCount < AppState::kHistoryCapacity)
+        m_state.History[++m_state.HistoryCount] = entry;
+}
+
+HistoryAdd TracoryModel::addToHistory(const Volumes &volumes, const QString &folder)
+{
+    return applyHistoryAddRule(m_state, volumes, folder);
+}
+
+QList<QString> TracoryModel::tidyHistory()
+{
+    return tracory::tidyHistory(m_state);
+}
+
+void TracoryModel::setFileSlot(int slot)
+{
+    m_state.FileSlot = slot;
+}
+
+void TracoryModel::setPrevFileSlot(int slot)
+{
+    m_state.PrevFileSlot = slot;
+}
+
+void TracoryModel::setGainValue(int step, int value)
+{
+    m_state.GainValue[step] = value;
+}
+
+void TracoryModel::setScaleCalib(int path, int calibration)
+{
+    m_state.ScaleCalib[path] = calibration;
+}
+
+void TracoryModel::setChansOn(int chansOn)
+{
+    m_state.ChansOn = chansOn;
+}
+
+void TracoryModel::setPicRate(int code)
+{
+    m_state.PicRate = code;
+}
+
+void TracoryModel::setTraceStart(double start)
+{
+    m_state.TraceStart = start;
+}
+
+void TracoryModel::setFFTSize(int size)
+{
+    m_state.FFTSize = size;
+}
+
+void TracoryModel::fillSpecInput()
+{
+    tracory::fillSpecInput(m_state.ChanData[0], m_state.SpecInput);
+}
+
+void TracoryModel::setChanData(int index, const QByteArray &bytes)
+{
+    m_state.ChanData[index] = bytes;
+}
 
 void TracoryModel::frontEndChanged()
 {

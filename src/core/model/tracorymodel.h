@@ -5,7 +5,9 @@
 #include "core/model/capture.h"
 #include "core/model/toolboxstate.h"
 #include "core/failures/failure.h"
+#include "core/files/history.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -15,25 +17,26 @@
 namespace tracory {
 
 struct LoadedCapture;
+class Volumes;
 
 // The program's state in one observable place: the program-wide variables,
-// and the values that the main window's controls show. Each setter emits its
-// change signal only when the value really changes, so that a view which
-// follows the signal and also writes the value back never loops.
-//
-// The variables are still handed out as a plain record while the windows
-// move over to the model. SaveFlag, SyncChan, ChanColour, ScreenColour, Mode
-// and DisplayPath are fields of that record with setters here: a write to
-// the field itself tells no view, so every writer that a view depends on
-// uses the setter.
+// and the values that the main window's controls show. The model alone
+// writes them: the record of the variables is handed out for reading only,
+// and every value changes through a named method here. A value that a view
+// shows has a change signal, emitted only when the value really changes, so
+// that a view which follows the signal and also writes the value back never
+// loops.
 class TracoryModel : public QObject
 {
     Q_OBJECT
 public:
     explicit TracoryModel(QObject *parent = nullptr);
 
-    AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
+
+    // The start-up values of the variables, as at a first start with no
+    // settings file; no view is told, as none shows anything yet.
+    void assignStartupDefaults();
 
     // The coupling boxes: ticked is DC coupled.
     bool AC(int channel) const { return m_AC[channel]; }
@@ -178,6 +181,42 @@ public:
     bool RefreshIt() const { return m_RefreshIt; }
     void setRefreshIt(bool offered);
     // --- end of the loaded capture file ---
+
+    // --- Values that no view shows ---
+    // They change through these methods alone, and tell nobody: what reads
+    // them reads them when it needs them.
+
+    // The statement and the advice a failure report shows.
+    void setErrorContext(const QString &context);
+    void setErrText(const QString &advice);
+    // The browser's folder and the default drive it starts on.
+    void setBrowsePath(const QString &path);
+    void setDefaultDrive(const QString &drive);
+    // The folder history: emptied, an entry appended as the history file
+    // gives it, the browser's add rule, and EXIT's tidying (the entries in
+    // the order written).
+    void clearHistory();
+    void appendHistory(const QString &entry);
+    HistoryAdd addToHistory(const Volumes &volumes, const QString &folder);
+    QList<QString> tidyHistory();
+    // The file slot the browser shows, and the one it showed last.
+    void setFileSlot(int slot);
+    void setPrevFileSlot(int slot);
+    // The pot value of a gain step.
+    void setGainValue(int step, int value);
+    // The width calibration of a display path.
+    void setScaleCalib(int path, int calibration);
+    // ChansOn: the channels shown, as the settings file keeps them.
+    void setChansOn(int chansOn);
+    // PicRate: the grid timing code the plots' time axis uses.
+    void setPicRate(int code);
+    // The trigger position of the last scope picture.
+    void setTraceStart(double start);
+    // The spectrum's transform size, and its input taken from channel 1.
+    void setFFTSize(int size);
+    void fillSpecInput();
+    // One channel buffer, as a capture or a loaded file fills it.
+    void setChanData(int index, const QByteArray &bytes);
 
 Q_SIGNALS:
     void ACChanged(int channel, bool ticked);

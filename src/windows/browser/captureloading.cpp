@@ -31,7 +31,7 @@ void TracoryDir::File1_dblClick(const QString &name)
 
     FileMeasure measure;
     {
-        const ErrorContextScope context(m_state, path);
+        const ErrorContextScope context(m_model, path);
         measure = measureCaptureFile(path);
         if (measure.failure) {
             report(*measure.failure);
@@ -77,14 +77,14 @@ void TracoryDir::Quit_Click()
 void TracoryDir::writeHistory()
 {
     const QString remembered = Combo1->currentText();
-    const QList<QString> written = tidyHistory(m_state);
+    const QList<QString> written = m_model.tidyHistory();
     Combo1->clear();
     for (const QString &entry : written)
         Combo1->addSorted(entry);
 
     // Replaced in one step, so that a failed write keeps the previous file.
     {
-        const ErrorContextScope context(m_state, kHistoryFileName);
+        const ErrorContextScope context(m_model, kHistoryFileName);
         if (const MaybeFailure failure =
                 replaceFile(QDir::current().filePath(kHistoryFileName), historyFileBytes(written)))
             report(*failure);

@@ -181,7 +181,7 @@ void TracoryDir::wire()
     connect(Drive1, &DriveList::driveChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
     connect(Dir1, &FolderList::moveFailed, this, [this](const Failure &failure) {
-        const ErrorContextScope context(m_state, kFolderContext);
+        const ErrorContextScope context(m_model, kFolderContext);
         report(failure);
     });
     // Only a choice from the list moves the browser; typing in the box does not.
@@ -219,7 +219,7 @@ bool TracoryDir::onDefaultDrive(const QString &path) const
 
 void TracoryDir::DirRoute_Click()
 {
-    m_state.FileSlot = 0;
+    m_model.setFileSlot(0);
     Q_EMIT opening();
     FileFilter = kRecordingFilter;
     const bool firstOpening = m_state.PrevFileSlot != m_state.FileSlot;
@@ -234,7 +234,7 @@ void TracoryDir::DirRoute_Click()
     // not read again until something asks for it.
     if (firstOpening) {
         dirshow();
-        m_state.PrevFileSlot = m_state.FileSlot;
+        m_model.setPrevFileSlot(m_state.FileSlot);
     }
 }
 
@@ -269,7 +269,7 @@ MaybeFailure TracoryDir::showDirectory()
 
 void TracoryDir::Drive1_Change()
 {
-    const ErrorContextScope context(m_state, kDriveContext);
+    const ErrorContextScope context(m_model, kDriveContext);
     const QString chosen = Drive1->drive();
     MaybeFailure failure;
     if (QString::compare(chosen, m_state.DefaultDrive, kPathCase) != 0) {
@@ -295,7 +295,7 @@ void TracoryDir::Drive1_Change()
 
 void TracoryDir::Dir1_Change()
 {
-    const ErrorContextScope context(m_state, kFolderContext);
+    const ErrorContextScope context(m_model, kFolderContext);
     const QString path = Dir1->path();
     // A shown folder list has just read the folder it moved to: its files
     // are not read a second time.
@@ -305,12 +305,12 @@ void TracoryDir::Dir1_Change()
     }
     addToHistory(path);
     if (onDefaultDrive(path))
-        m_state.BrowsePath = pathKey(path);
+        m_model.setBrowsePath(pathKey(path));
 }
 
 void TracoryDir::addToHistory(const QString &folder)
 {
-    const HistoryAdd add = applyHistoryAddRule(m_state, m_volumes, folder);
+    const HistoryAdd add = m_model.addToHistory(m_volumes, folder);
     if (!add.onDefaultDrive)
         return;
     if (add.added)
@@ -325,7 +325,7 @@ void TracoryDir::Combo1_Click(const QString &chosen)
     // A history entry whose folder has gone is named in the report; the
     // browser stays in its folder and the history keeps the entry.
     {
-        const ErrorContextScope context(m_state, chosen);
+        const ErrorContextScope context(m_model, chosen);
         if (const MaybeFailure failure = Dir1->setPath(chosen))
             report(*failure);
     }
@@ -346,7 +346,7 @@ void TracoryDir::File1_Click(const QString &name)
     path = pathKey(path);
     FileMeasure measure;
     {
-        const ErrorContextScope context(m_state, path);
+        const ErrorContextScope context(m_model, path);
         measure = measureCaptureFile(path);
         if (measure.failure) {
             report(*measure.failure);
@@ -376,7 +376,7 @@ void TracoryDir::Text1_DblClick()
 
 void TracoryDir::Notes_Click()
 {
-    const ErrorContextScope context(m_state, kNotesFileName);
+    const ErrorContextScope context(m_model, kNotesFileName);
     const QString path = QDir::current().filePath(kNotesFileName);
     if (const MaybeFailure failure = probeReadable(path)) {
         report(*failure);

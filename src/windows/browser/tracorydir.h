@@ -119,7 +119,7 @@ private:
     void report(const Failure &failure);
 
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     const Volumes &m_volumes;
     Messenger &m_messenger;
     TextFileShower &m_textFiles;

@@ -117,7 +117,7 @@ void CaptureControl::Start()
         }
     }
 
-    m_state.RegChanged = 1;
+    m_model.setRegChanged(1);
     m_model.ChangeReg();
     m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
     m_ui.RecordingText->show();
@@ -214,7 +214,7 @@ void CaptureControl::SendData2()
 void CaptureControl::goBackToUnitStartSpeed()
 {
     // As the tool box's speed list does; the unit is not told, it is there already.
-    m_state.Baudrate = kUnitStartSpeed;
+    m_model.setBaudrate(kUnitStartSpeed);
     saveSettings();
     Q_EMIT speedChosen();
 }
@@ -235,7 +235,7 @@ void CaptureControl::GetPICdata()
     const QScopedValueRollback inCycle(m_inCycle, true);
     if (m_state.RegChanged == 1) {
         SendData2();
-        m_state.RegChanged = 0;
+        m_model.setRegChanged(0);
     }
     if (LinkFailed == 1)
         return;
@@ -296,7 +296,7 @@ void CaptureControl::linkLost(const Failure &failure)
 {
     Stop();
     const ErrorContextScope context(
-        m_state, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
+        m_model, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
     Q_EMIT failed(failure);
 }
 
@@ -323,7 +323,7 @@ void CaptureControl::showCapturing()
 void CaptureControl::picrate_Click(int index)
 {
     // Only the plots' time axis follows; the unit is not told.
-    m_state.PicRate = picRateForOption(index);
+    m_model.setPicRate(picRateForOption(index));
 }
 
 } // namespace tracory

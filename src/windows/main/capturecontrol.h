@@ -80,7 +80,7 @@ private:
     void showRecordingName(const QString &name, const QString &wantedName);
 
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     MainControls &m_ui;
     CaptureEngine &m_engine;
     Messenger &m_messenger;

@@ -66,7 +66,7 @@ SpectrumDisplay::SpectrumDisplay(TracoryModel &model, MainControls &controls)
 void SpectrumDisplay::SetupFFT()
 {
     m_tables = makeFFTTables();
-    m_state.FFTSize = m_tables.FFTSize;
+    m_model.setFFTSize(m_tables.FFTSize);
     m_model.setMode(0);
 }
 
@@ -92,8 +92,8 @@ void SpectrumDisplay::drawTicks()
 void SpectrumDisplay::Analysis()
 {
     drawTicks();
-    m_state.FFTSize = kFFTSize;
-    fillSpecInput(m_state.ChanData[0], m_state.SpecInput);
+    m_model.setFFTSize(kFFTSize);
+    m_model.fillSpecInput();
     computeSpectrum(m_tables, m_state.SpecInput, m_work);
     const SpectrumPicture picture = spectrumPicture(m_tables, m_work.FFTMag, m_model.WidthScroll());
 

@@ -2,6 +2,7 @@
 #include "windows/main/tracoryshowerror.h"
 
 #include "core/model/appstate.h"
+#include "core/model/tracorymodel.h"
 #include "core/model/colours.h"
 #include "core/failures/erroradvice.h"
 #include "core/failures/failure.h"
@@ -80,17 +81,18 @@ void TracoryShowError::present()
     raise();
 }
 
-void WaitResponse(const Failure &failure, AppState &state, TracoryShowError &window, OpenFiles &files,
+void WaitResponse(const Failure &failure, TracoryModel &model, TracoryShowError &window, OpenFiles &files,
                   Messenger &messenger)
 {
     messenger.beep();
     window.Label2->setText(failure.description);
     window.Label3->setText(QStringLiteral("Error number ") + QString::number(failure.number));
-    state.ErrText = chooseAdvice(failure.number, state.ErrorContext, state.ErrText);
+    const AppState &state = model.state();
+    model.setErrText(chooseAdvice(failure.number, state.ErrorContext, state.ErrText));
     window.Label7->setText(state.ErrorContext);
     window.Label1->setText(state.ErrText);
-    state.ErrText.clear();
-    state.ErrorContext.clear();
+    model.setErrText(QString());
+    model.setErrorContext(QString());
     files.closeAllButRunningRecording();
 }
 
