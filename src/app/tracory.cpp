@@ -163,7 +163,7 @@ void Tracory::SpecialNote_Click()
 
 void Tracory::Calib_Click()
 {
-    m_model.setScaleCalib(m_model.Mode(), m_model.WidthScroll());
+    m_model.setScaleCalib(pathNumber(m_model.Mode()), m_model.WidthScroll());
     m_main->showWidthSetting();
     if (auto failure = SaveSettings())
         reportSettingsFailure(*failure);

@@ -56,7 +56,7 @@ ConfigurationOutcome CaptureEngine::sendConfiguration()
 {
     const AppState &state = m_model.state();
     m_serial.PortNumber = state.ComPort;
-    return tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, m_model.Mode()});
+    return tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, pathNumber(m_model.Mode())});
 }
 
 FetchResult CaptureEngine::fetch(LineWaiter *waiter)

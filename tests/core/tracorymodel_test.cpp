@@ -93,8 +93,11 @@ public:
         QObject::connect(&model, &M::GridOnChanged, [this, &model](bool on) {
             add(QStringLiteral("GridOn=%1 holds %2").arg(flag(on), flag(model.GridOn())));
         });
-        QObject::connect(&model, &M::ModeChanged, [this, &model](int mode) {
-            add(QStringLiteral("Mode=%1 holds %2 and %3").arg(mode).arg(model.Mode()).arg(model.state().Mode));
+        QObject::connect(&model, &M::ModeChanged, [this, &model](DisplayPathKind mode) {
+            add(QStringLiteral("Mode=%1 holds %2 and %3")
+                    .arg(pathNumber(mode))
+                    .arg(pathNumber(model.Mode()))
+                    .arg(pathNumber(model.state().Mode)));
         });
         QObject::connect(&model, &M::DisplayPathChanged, [this, &model](DisplayPathKind path) {
             add(QStringLiteral("DisplayPath=%1 holds %2 and %3")
@@ -158,7 +161,7 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"readings on", [](TracoryModel &m) { m.setPeakOn(true); }, QStringLiteral("PeakOn=1 holds 1")},
         {"grid on", [](TracoryModel &m) { m.setGridOn(true); }, QStringLiteral("GridOn=1 holds 1")},
         {"grid timing 2ms", [](TracoryModel &m) { m.setPicrate(5); }, QStringLiteral("picrate=5 holds 5")},
-        {"logic lines mode", [](TracoryModel &m) { m.setMode(2); }, QStringLiteral("Mode=2 holds 2 and 2")},
+        {"logic lines mode", [](TracoryModel &m) { m.setMode(DisplayPathKind::Digital); }, QStringLiteral("Mode=2 holds 2 and 2")},
         {"spectrum path", [](TracoryModel &m) { m.setDisplayPath(DisplayPathKind::Spectrum); },
          QStringLiteral("DisplayPath=1 holds 1 and 1")},
         {"a file loaded", [](TracoryModel &m) { m.setLoadedFile(QStringLiteral("File = A.TRX")); },
@@ -203,7 +206,7 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
     model.setSaveFlag(0);
     model.setText1({});
     model.setText4({});
-    model.setMode(0);
+    model.setMode(DisplayPathKind::Scope);
     model.setDisplayPath(DisplayPathKind::Scope);
     model.setLoadedFile({});
     model.setRefreshIt(false);

@@ -347,7 +347,7 @@ int appendRecords(const QString &folder, const QString &journalPath)
             journal->activity = Activity::Restart;
             const QString last = path;
             // Named as the program names its recordings, which it mends.
-            path = QDir(folder).filePath(recordingFileName(QDateTime(QDate(2007, 7, 7), QTime(14, 0)).addSecs(file++), 0));
+            path = QDir(folder).filePath(recordingFileName(QDateTime(QDate(2007, 7, 7), QTime(14, 0)).addSecs(file++), DisplayPathKind::Scope));
             if (auto failure = recording.open(path)) {
                 std::fprintf(stderr, "crashdriver: %s: %s\n", qPrintable(path), qPrintable(failure->description));
                 return 2;

@@ -65,7 +65,7 @@ TEST_F(EmulatedCapture, CapturesArriveAndAreRecorded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return capture().recording().recordCount() >= 3; }, 10000));
     h.app->main().controls().StartIt->click();
     EXPECT_FALSE(capture().isCapturing());
-    const QByteArray file = folder.read(recordingFileName(h.clock.now(), 0));
+    const QByteArray file = folder.read(recordingFileName(h.clock.now(), DisplayPathKind::Scope));
     ASSERT_GE(file.size(), 3 * 4098);
     EXPECT_EQ(file.size() % 4098, 0);
     // The last record is what the last cycle put into the channel buffers.
@@ -110,7 +110,7 @@ TEST_F(EmulatedCapture, TwoRunsWithinOneSecondKeepTheRecordsOfBoth)
 {
     start();
     capture().SaveMode_Click();
-    const QString name = recordingFileName(h.clock.now(), 0);
+    const QString name = recordingFileName(h.clock.now(), DisplayPathKind::Scope);
     QByteArray expected;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -126,7 +126,7 @@ TEST_F(EmulatedCapture, TwoRunsWithinOneSecondKeepTheRecordsOfBoth)
         EXPECT_EQ(capture().recording().recordsInFile(), 2 * (run + 1));
         capture().StartIt_Click();
         ASSERT_FALSE(capture().isCapturing());
-        EXPECT_EQ(recordingFileName(h.clock.now(), 0), name); // the same second
+        EXPECT_EQ(recordingFileName(h.clock.now(), DisplayPathKind::Scope), name); // the same second
     }
     EXPECT_EQ(expected.size(), 4 * 4098);
     EXPECT_EQ(folder.read(name), expected);
@@ -298,7 +298,7 @@ TEST_F(EmulatedCapture, AStopDuringAPacedFetchKeepsTheCaptureBeforeAndTheNextSta
     EXPECT_EQ(blocksOfTheSecond, (QList<int>{1, 2, 3, 4}));
     const QByteArray first = state().ChanData[0] + state().ChanData[1];
     ASSERT_EQ(first.size(), 4096);
-    const QString name = recordingFileName(h.clock.now(), 0);
+    const QString name = recordingFileName(h.clock.now(), DisplayPathKind::Scope);
     EXPECT_EQ(folder.read(name), first + "\r\n");
     EXPECT_EQ(startIt.text(), QStringLiteral("Start"));
 

@@ -111,7 +111,7 @@ TEST_F(LoadingEndToEnd, ALoadedDigitalRecordingDrawsWhatTheLiveCaptureDrew)
 {
     startWithUnit();
     ui().PathFunction[2]->setChecked(true);
-    ASSERT_EQ(state().Mode, 2);
+    ASSERT_EQ(state().Mode, DisplayPathKind::Digital);
     const QString name = recordOneCapture();
     ASSERT_TRUE(name.startsWith(QLatin1Char('D')));
     const QByteArray live = state().ChanData[0];

@@ -47,7 +47,7 @@ protected:
     CaptureControl &capture() { return h.app->capture(); }
     QString recordingPath() const
     {
-        return folder.file(recordingFileName(h.clock.now(), 0));
+        return folder.file(recordingFileName(h.clock.now(), DisplayPathKind::Scope));
     }
     // On the desktop, as start-up leaves it after the first run.
     void showMainWindow()
@@ -217,7 +217,7 @@ TEST_F(ScriptedCapture, NoReadyOnlyBeepsAndABadBlockIsDroppedSilently)
 
 TEST_F(ScriptedCapture, ADigitalCaptureFillsTheFirstBufferOnly)
 {
-    h.app->model().setMode(2);
+    h.app->model().setMode(DisplayPathKind::Digital);
     h.app->model().setDisplayPath(DisplayPathKind::Digital);
     capture().Start();
     capture().GetPICdata();

@@ -191,12 +191,12 @@ TEST_F(Dispatcher, ALiveCaptureIsStoredAndDrawnOncePerCapture)
 
         ASSERT_EQ(delivered.size(), 2u);
         for (const Capture &capture : delivered) {
-            EXPECT_EQ(capture.mode, c.path);
+            EXPECT_EQ(capture.mode, displayPathOfNumber(c.path));
             EXPECT_EQ(capture.bytes, sent);
         }
         EXPECT_EQ(stored.count(), 2);
         EXPECT_EQ(drawn.count(), 2);
-        const CaptureChannels channels = splitCapture(sent, c.path);
+        const CaptureChannels channels = splitCapture(sent, displayPathOfNumber(c.path));
         EXPECT_EQ(state().ChanData[0], channels.first);
         EXPECT_EQ(state().ChanData[1], channels.second);
 

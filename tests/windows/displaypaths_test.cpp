@@ -46,7 +46,7 @@ protected:
 
 TEST_F(PathSwitch, StartupLeavesTheScopeArrangement)
 {
-    EXPECT_EQ(state().Mode, 0);
+    EXPECT_EQ(state().Mode, DisplayPathKind::Scope);
     EXPECT_EQ(state().DisplayPath, DisplayPathKind::Scope);
     EXPECT_TRUE(shown(ui().Picture1));
     EXPECT_EQ(twips(ui().Picture1), QRectF(2400, 360, 9255, 6375));
@@ -82,7 +82,7 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
     for (const Arrangement &a : table) {
         SCOPED_TRACE(a.path);
         ui().PathFunction[a.path]->setChecked(true);
-        EXPECT_EQ(state().Mode, a.path);
+        EXPECT_EQ(pathNumber(state().Mode), a.path);
         EXPECT_EQ(pathNumber(state().DisplayPath), a.path);
         EXPECT_EQ(shown(ui().Picture1), a.picture1);
         EXPECT_EQ(shown(ui().Picture3), a.picture3);
@@ -147,9 +147,9 @@ TEST_F(PathSwitch, EverySwitchMarksTheSettingsForSendingAndTakesThePathsWidth)
         ASSERT_EQ(pathChanges.count(), 1);
         EXPECT_EQ(pathChanges.at(0).at(0).value<DisplayPathKind>(), displayPathOfNumber(path));
         ASSERT_EQ(modeChanges.count(), 1);
-        EXPECT_EQ(modeChanges.at(0).at(0).toInt(), path);
+        EXPECT_EQ(modeChanges.at(0).at(0).value<DisplayPathKind>(), displayPathOfNumber(path));
         EXPECT_EQ(h.app->model().DisplayPath(), displayPathOfNumber(path));
-        EXPECT_EQ(h.app->model().Mode(), path);
+        EXPECT_EQ(h.app->model().Mode(), displayPathOfNumber(path));
         EXPECT_EQ(state().RegChanged, 1);
         EXPECT_EQ(ui().WidthScroll->value(), state().ScaleCalib[path]);
         EXPECT_EQ(ui().Label8->text(), QString::number(state().ScaleCalib[path]));
@@ -276,7 +276,7 @@ TEST_F(PathSwitch, TheStartSliderKeepsThePlottedWindowInsideTheBuffers)
         {2, 50, 4096, 3096}, {2, 1, 0, 4076},  {2, 20, 2048, 1648}, {2, 50, 100, 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(startSliderMaximum(c.mode, c.picRate, c.length), c.maximum)
+        EXPECT_EQ(startSliderMaximum(displayPathOfNumber(c.mode), c.picRate, c.length), c.maximum)
             << c.mode << " " << c.picRate << " " << c.length;
 
     ui().PathFunction[2]->setChecked(true);

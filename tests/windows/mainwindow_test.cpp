@@ -213,7 +213,7 @@ TEST_F(MainWindow, TheDirButtonOpensTheBrowser)
 TEST_F(MainWindow, CalibStoresTheWidthOfThePathInForce)
 {
     ASSERT_EQ(app.load(), Tracory::LoadOutcome::Running);
-    app.model().setMode(1);
+    app.model().setMode(DisplayPathKind::Spectrum);
     ui.WidthScroll->setValue(95);
     ui.Calib->click();
     EXPECT_EQ(app.state().ScaleCalib[1], 95);

@@ -109,7 +109,7 @@ protected:
         app.model().setChanColour(0, 0x000000FF);
         app.model().setChanColour(1, 0x0000FF00);
         app.model().setScreenColour(0x00402010);
-        app.model().setMode(0);
+        app.model().setMode(DisplayPathKind::Scope);
         app.model().setSyncChan(0);
         app.model().setPicRate(1);
         ui.Chan[0]->setChecked(true);
@@ -230,7 +230,7 @@ TEST_F(PlotScopeWindow, ConstantChannelReadsZeroPeak)
 
 TEST_F(PlotScopeWindow, DigitalPathClearsButStillSearchesAndMeasures)
 {
-    app.model().setMode(2);
+    app.model().setMode(DisplayPathKind::Digital);
     app.model().setTraceStart(42);
     ui.PeakOn->setChecked(true);
     ui.Picture1->setScaleWidth(256);
@@ -247,7 +247,7 @@ TEST_F(PlotScopeWindow, DigitalPathClearsButStillSearchesAndMeasures)
 
 TEST_F(PlotScopeWindow, SpectrumStripKeepsItsVerticalScale)
 {
-    app.model().setMode(1);
+    app.model().setMode(DisplayPathKind::Spectrum);
     app.model().setPicRate(2);
     app.model().setOffset(0, 128 + 3);
     app.model().setOffset(1, 128);

@@ -64,7 +64,7 @@ protected:
     {
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
         display = std::make_unique<SpectrumDisplay>(app.model(), ui);
-        app.model().setMode(1);
+        app.model().setMode(DisplayPathKind::Spectrum);
         app.model().setFFTSize(0);
         display->SetupFFT();
         app.model().setChanData(0, cosine64());
@@ -102,7 +102,7 @@ protected:
 TEST_F(SpectrumDisplayWindow, SetupFFTSetsTheSizeAndTheScopeMode)
 {
     EXPECT_EQ(state.FFTSize, 1024);
-    EXPECT_EQ(state.Mode, 0);
+    EXPECT_EQ(state.Mode, DisplayPathKind::Scope);
     EXPECT_EQ(display->tables().SpecLastBin, 508);
 }
 

@@ -121,7 +121,7 @@ SettingsOutcome applySettings(const CaptureRequest &request, TracoryModel &model
         else
             outcome.device = request.port;
     }
-    model.setMode(request.mode);
+    model.setMode(displayPathOfNumber(request.mode));
     model.setSaveFlag(1);
     applyFrontEnd(request, model);
     return outcome;

@@ -46,7 +46,7 @@ struct AppState
     std::array<int, 2> PCOffset{};       // Offset slider value minus 128, per channel
     int SyncChan = 0;                    // channel the trigger search uses
     DisplayPathKind DisplayPath = DisplayPathKind::Scope; // display path selected
-    int Mode = 0;                        // display path as sent to the unit
+    DisplayPathKind Mode = DisplayPathKind::Scope; // display path as sent to the unit
     int RegChanged = 0;                  // 1 = front-end settings must be sent before the next fetch
     std::array<int, 1> PCBReg{};         // front-end register byte (coupling and attenuator bits)
     std::array<int, 4> Pot{};            // pot bytes sent to the unit: 255 minus the settings

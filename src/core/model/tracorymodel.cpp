@@ -171,7 +171,7 @@ void TracoryModel::setScreenColour(std::int32_t colour)
 
 // --- The display path in force ---
 
-void TracoryModel::setMode(int mode)
+void TracoryModel::setMode(DisplayPathKind mode)
 {
     if (assignField(m_state.Mode, mode))
         Q_EMIT ModeChanged(mode);

@@ -109,10 +109,10 @@ public:
     void setPicrate(int option);
 
     // --- The display path in force ---
-    // Mode: the path's number as the unit is told it (0 scope, 1 spectrum,
-    // 2 logic lines); the index of the width calibration too.
-    int Mode() const { return m_state.Mode; }
-    void setMode(int mode);
+    // Mode: the path as the unit is told it; its number is the mode byte and
+    // the index of the width calibration.
+    DisplayPathKind Mode() const { return m_state.Mode; }
+    void setMode(DisplayPathKind mode);
     // DisplayPath: the path whose controls are in place and which draws.
     DisplayPathKind DisplayPath() const { return m_state.DisplayPath; }
     void setDisplayPath(DisplayPathKind path);
@@ -243,7 +243,7 @@ Q_SIGNALS:
     void captureStored();
     void redrawRequested();
     // The display path in force.
-    void ModeChanged(int mode);
+    void ModeChanged(DisplayPathKind mode);
     void DisplayPathChanged(DisplayPathKind path);
 
     // What the tool box edits.

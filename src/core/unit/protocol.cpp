@@ -130,9 +130,9 @@ FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher)
     return outcome;
 }
 
-CaptureChannels splitCapture(const QByteArray &capture, int mode)
+CaptureChannels splitCapture(const QByteArray &capture, DisplayPathKind mode)
 {
-    if (mode < 2)
+    if (mode != DisplayPathKind::Digital)
         return {capture.first(std::min<qsizetype>(capture.size(), 2048)), capture.mid(2048)};
     return {capture, QByteArray()};
 }

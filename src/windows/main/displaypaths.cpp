@@ -60,7 +60,7 @@ DisplayPaths::~DisplayPaths()
 
 void DisplayPaths::PathFunction_Click(int index)
 {
-    m_model.setMode(index);
+    m_model.setMode(displayPathOfNumber(index));
     m_model.setWidthScroll(m_state.ScaleCalib[index]);
     m_model.setDisplayPath(displayPathOfNumber(index));
     m_ui.FileClass->clear();

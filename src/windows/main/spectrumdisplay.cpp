@@ -67,7 +67,7 @@ void SpectrumDisplay::SetupFFT()
 {
     m_tables = makeFFTTables();
     m_model.setFFTSize(m_tables.FFTSize);
-    m_model.setMode(0);
+    m_model.setMode(DisplayPathKind::Scope);
 }
 
 void SpectrumDisplay::drawTicks()
