@@ -68,7 +68,7 @@ FetchResult CaptureEngine::fetch(LineWaiter *waiter)
     FetchResult result{fetched.status, fetched.linkFailure, {}, {}};
     if (fetched.status != FetchStatus::Captured)
         return result;
-    if (m_model.SaveFlag() == 1)
+    if (m_model.SaveFlag())
         result.recordingProblem = recordCapture(fetched.capture, result.recordingNote);
     Q_EMIT captureReady(Capture{m_model.Mode(), fetched.capture});
     return result;

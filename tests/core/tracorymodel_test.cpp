@@ -18,6 +18,12 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// An option group's choice; "none" before one is chosen.
+QString choice(std::optional<int> option)
+{
+    return option ? QString::number(*option) : QStringLiteral("none");
+}
+
 // Every change signal of one model, each as it was sent and with what the
 // model held when its views heard it.
 class ChangeLog
@@ -36,16 +42,17 @@ public:
             add(QStringLiteral("Chan(%1)=%2 holds %3").arg(c).arg(flag(on), flag(model.Chan(c))));
         });
         QObject::connect(&model, &M::gainStepChanged, [this, &model](int c, int step) {
-            add(QStringLiteral("gainStep(%1)=%2 holds %3").arg(c).arg(step).arg(model.gainStep(c)));
+            add(QStringLiteral("gainStep(%1)=%2 holds %3").arg(c).arg(step).arg(choice(model.gainStep(c))));
         });
         QObject::connect(&model, &M::biasRangeChanged, [this, &model](int c, int range) {
-            add(QStringLiteral("biasRange(%1)=%2 holds %3").arg(c).arg(range).arg(model.biasRange(c)));
+            add(QStringLiteral("biasRange(%1)=%2 holds %3").arg(c).arg(range).arg(choice(model.biasRange(c))));
         });
         QObject::connect(&model, &M::capturingChanged, [this, &model](bool on) {
             add(QStringLiteral("capturing=%1 holds %2").arg(flag(on), flag(model.capturing())));
         });
-        QObject::connect(&model, &M::SaveFlagChanged, [this, &model](int f) {
-            add(QStringLiteral("SaveFlag=%1 holds %2 and %3").arg(f).arg(model.SaveFlag()).arg(model.state().SaveFlag));
+        QObject::connect(&model, &M::SaveFlagChanged, [this, &model](bool on) {
+            add(QStringLiteral("SaveFlag=%1 holds %2 and %3")
+                    .arg(flag(on), flag(model.SaveFlag()), flag(model.state().SaveFlag)));
         });
         QObject::connect(&model, &M::Text1Changed, [this, &model](const QString &t) {
             add(QStringLiteral("Text1=%1 holds %2").arg(t, model.Text1()));
@@ -70,7 +77,7 @@ public:
             add(QStringLiteral("Sync=%1 holds %2").arg(flag(on), flag(model.Sync())));
         });
         QObject::connect(&model, &M::SyncDirChanged, [this, &model](int edge) {
-            add(QStringLiteral("SyncDir=%1 holds %2").arg(edge).arg(model.SyncDir()));
+            add(QStringLiteral("SyncDir=%1 holds %2").arg(edge).arg(choice(model.SyncDir())));
         });
         QObject::connect(&model, &M::SyncChanChanged, [this, &model](int c) {
             add(QStringLiteral("SyncChan=%1 holds %2 and %3").arg(c).arg(model.SyncChan()).arg(model.state().SyncChan));
@@ -106,7 +113,7 @@ public:
                     .arg(pathNumber(model.state().DisplayPath)));
         });
         QObject::connect(&model, &M::picrateChanged, [this, &model](int option) {
-            add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(model.picrate()));
+            add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(choice(model.picrate())));
         });
         QObject::connect(&model, &M::LoadedFileChanged, [this, &model](const QString &caption) {
             add(QStringLiteral("LoadedFile=%1 holds %2").arg(caption, model.LoadedFile()));
@@ -142,7 +149,7 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"+/-5V on channel 2", [](TracoryModel &m) { m.setBiasRange(1, 1); },
          QStringLiteral("biasRange(1)=1 holds 1")},
         {"capture started", [](TracoryModel &m) { m.setCapturing(true); }, QStringLiteral("capturing=1 holds 1")},
-        {"Save Mode on", [](TracoryModel &m) { m.setSaveFlag(1); }, QStringLiteral("SaveFlag=1 holds 1 and 1")},
+        {"Save Mode on", [](TracoryModel &m) { m.setSaveFlag(true); }, QStringLiteral("SaveFlag=1 holds 1 and 1")},
         {"Text1", [](TracoryModel &m) { m.setText1(QStringLiteral("0 Hz")); }, QStringLiteral("Text1=0 Hz holds 0 Hz")},
         {"Text4", [](TracoryModel &m) { m.setText4(QStringLiteral("dB")); }, QStringLiteral("Text4=dB holds dB")},
         {"channel 2 trace colour", [](TracoryModel &m) { m.setChanColour(1, 0x0000FF00); },
@@ -186,24 +193,25 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
         model.setAC(c, false);
         model.setATN(c, false);
         model.setChan(c, false);
-        model.setGainStep(c, -1);
-        model.setBiasRange(c, -1);
+        // An option group starts with none chosen, which no setter assigns.
+        EXPECT_EQ(model.gainStep(c), std::nullopt);
+        EXPECT_EQ(model.biasRange(c), std::nullopt);
         model.setOffset(c, 0);
     }
     model.setSync(false);
     model.setScreenColour(0);
     for (int i = 0; i < 3; ++i)
         model.setChanColour(i, 0);
-    model.setSyncDir(-1);
+    EXPECT_EQ(model.SyncDir(), std::nullopt);
     model.setSyncChan(0);
     model.setSyncTrig(0);
     model.setWidthScroll(0);
     model.setStartSlider1(0);
     model.setPeakOn(false);
     model.setGridOn(false);
-    model.setPicrate(-1);
+    EXPECT_EQ(model.picrate(), std::nullopt);
     model.setCapturing(false);
-    model.setSaveFlag(0);
+    model.setSaveFlag(false);
     model.setText1({});
     model.setText4({});
     model.setMode(DisplayPathKind::Scope);
@@ -223,8 +231,8 @@ TEST(TracoryModel, ChangesGoBothWaysAndTouchOnlyTheirOwnChannel)
     model.setGainStep(1, 2);
     model.setCapturing(true);
     model.setCapturing(false);
-    model.setSaveFlag(1);
-    model.setSaveFlag(0);
+    model.setSaveFlag(true);
+    model.setSaveFlag(false);
     model.setOffset(0, 100);
     EXPECT_EQ(log.take(), (QStringList{QStringLiteral("AC(0)=1 holds 1"), QStringLiteral("AC(0)=0 holds 0"),
                                        QStringLiteral("gainStep(1)=3 holds 3"), QStringLiteral("gainStep(1)=2 holds 2"),
@@ -233,7 +241,7 @@ TEST(TracoryModel, ChangesGoBothWaysAndTouchOnlyTheirOwnChannel)
                                        QStringLiteral("SaveFlag=0 holds 0 and 0"),
                                        QStringLiteral("Offset(0)=100 holds 100")}));
     EXPECT_FALSE(model.AC(1));
-    EXPECT_EQ(model.gainStep(0), -1);
+    EXPECT_EQ(model.gainStep(0), std::nullopt);
     EXPECT_EQ(model.Offset(1), 0);
 }
 
@@ -267,7 +275,7 @@ TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
     // Values that the settings file does not hold leave the record alone.
     model.setChan(0, true);
     model.setCapturing(true);
-    model.setSaveFlag(1);
+    model.setSaveFlag(true);
     model.setWidthScroll(90);
     model.setGainStep(0, 0);
 
@@ -325,7 +333,7 @@ TEST(TracoryModel, ARecordReadIsInForceAsRead)
                            QStringLiteral("ChanColour(2)=16711680 holds 16711680 and 16711680"),
                            QStringLiteral("Text1=  0,5kHz holds   0,5kHz"), QStringLiteral("Text4=| | holds | |")}));
     // The tick ran the front-end handler.
-    EXPECT_EQ(model.state().RegChanged, 1);
+    EXPECT_TRUE(model.state().RegChanged);
 
     applySettingsRecord(r, model);
     EXPECT_EQ(log.take(), QStringList{});

@@ -168,7 +168,7 @@ protected:
         if (watched != m_ui.Timer1 || event->type() != QEvent::Timer)
             return false;
         {
-            Doing doing(m_journal, m_app.state().RegChanged == 1 ? Activity::ConfigureTick : Activity::CaptureTick);
+            Doing doing(m_journal, m_app.state().RegChanged ? Activity::ConfigureTick : Activity::CaptureTick);
             watched->event(event);
         }
         count(m_journal.ticks);

@@ -200,7 +200,7 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
         ui().Chan[1 - c.clicked]->setChecked(c.otherTicked);
         box->setChecked(!c.ticked);
         folder.write(kSettingsFileName, QByteArray());
-        h.app->model().setRegChanged(0);
+        h.app->model().setRegChanged(false);
 
         if (c.fromCode)
             box->setChecked(c.ticked);
@@ -209,7 +209,7 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
 
         ASSERT_EQ(box->isChecked(), c.ticked);
         EXPECT_EQ(state().ChansOn, c.ChansOn);
-        EXPECT_EQ(state().RegChanged, 1);
+        EXPECT_TRUE(state().RegChanged);
         EXPECT_EQ(settingsLine(37), QByteArray::number(c.ChansOn) + "\tchans needed on");
         for (int ch = 0; ch < 2; ++ch) {
             for (QWidget *control : channelControls(ch))
@@ -221,10 +221,10 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
 
     // Assigning the state a box already has runs nothing: nothing is saved.
     folder.write(kSettingsFileName, QByteArray());
-    h.app->model().setRegChanged(0);
+    h.app->model().setRegChanged(false);
     ui().Chan[1]->setChecked(ui().Chan[1]->isChecked());
     EXPECT_TRUE(folder.read(kSettingsFileName).isEmpty());
-    EXPECT_EQ(state().RegChanged, 0);
+    EXPECT_FALSE(state().RegChanged);
 }
 
 TEST_F(DigitalDisplayWindow, UntickingTheTriggerChannelKeepsSyncChan)

@@ -140,7 +140,7 @@ TEST_F(PathSwitch, EverySwitchMarksTheSettingsForSendingAndTakesThePathsWidth)
     QSignalSpy pathChanges(&h.app->model(), &TracoryModel::DisplayPathChanged);
     QSignalSpy modeChanges(&h.app->model(), &TracoryModel::ModeChanged);
     for (int path : {1, 2, 0}) {
-        h.app->model().setRegChanged(0);
+        h.app->model().setRegChanged(false);
         pathChanges.clear();
         modeChanges.clear();
         ui().PathFunction[path]->setChecked(true);
@@ -150,7 +150,7 @@ TEST_F(PathSwitch, EverySwitchMarksTheSettingsForSendingAndTakesThePathsWidth)
         EXPECT_EQ(modeChanges.at(0).at(0).value<DisplayPathKind>(), displayPathOfNumber(path));
         EXPECT_EQ(h.app->model().DisplayPath(), displayPathOfNumber(path));
         EXPECT_EQ(h.app->model().Mode(), displayPathOfNumber(path));
-        EXPECT_EQ(state().RegChanged, 1);
+        EXPECT_TRUE(state().RegChanged);
         EXPECT_EQ(ui().WidthScroll->value(), state().ScaleCalib[path]);
         EXPECT_EQ(ui().Label8->text(), QString::number(state().ScaleCalib[path]));
     }

@@ -47,9 +47,9 @@ TEST_F(FrontEndWindow, ControlsChangeTheBytesAndMarkThemForSending)
         CurrentFolder here;
         AppHarness fresh;
         ASSERT_EQ(fresh.load(), Tracory::LoadOutcome::Running);
-        fresh.app->model().setRegChanged(0);
+        fresh.app->model().setRegChanged(false);
         c.act(fresh.app->main().controls());
-        EXPECT_EQ(fresh.app->state().RegChanged, 1);
+        EXPECT_TRUE(fresh.app->state().RegChanged);
         EXPECT_EQ(fresh.app->state().PCBReg[0], c.reg);
         EXPECT_EQ(fresh.app->state().Pot, c.pots);
     }
@@ -57,10 +57,10 @@ TEST_F(FrontEndWindow, ControlsChangeTheBytesAndMarkThemForSending)
 
 TEST_F(FrontEndWindow, SelectingTheSelectedStepRunsNothing)
 {
-    h.app->model().setRegChanged(0);
+    h.app->model().setRegChanged(false);
     h.app->model().setGainValue(3, 100);
     ui().Gain2[3]->setChecked(true);
-    EXPECT_EQ(state().RegChanged, 0);
+    EXPECT_FALSE(state().RegChanged);
     EXPECT_EQ(state().ChanGain[1], 128);
     // Another step, then x1 again: now the x1 value is taken.
     ui().Gain2[2]->setChecked(true);

@@ -91,7 +91,7 @@ TEST_F(ModelBinding, AChangeGoesEachWayOnceAndRunsTheHandlerOnce)
             // The control's handler runs on this signal.
             int controlToggles = 0;
             QObject::connect(control, &QAbstractButton::toggled, [&](bool on) { controlToggles += on ? 1 : 100; });
-            fresh.app->model().setRegChanged(0);
+            fresh.app->model().setRegChanged(false);
 
             if (byModel)
                 c.fromModel(m);
@@ -101,16 +101,16 @@ TEST_F(ModelBinding, AChangeGoesEachWayOnceAndRunsTheHandlerOnce)
             EXPECT_TRUE(control->isChecked());
             EXPECT_EQ(modelSignals, 1);
             EXPECT_EQ(controlToggles, 1);
-            EXPECT_EQ(fresh.app->state().RegChanged, 1);
+            EXPECT_TRUE(fresh.app->state().RegChanged);
             EXPECT_EQ(fresh.app->state().PCBReg[0], c.reg);
             EXPECT_EQ(fresh.app->state().Pot, c.pots);
 
             // Once more, to what it holds already: nothing moves.
-            fresh.app->model().setRegChanged(0);
+            fresh.app->model().setRegChanged(false);
             c.fromModel(m);
             EXPECT_EQ(modelSignals, 1);
             EXPECT_EQ(controlToggles, 1);
-            EXPECT_EQ(fresh.app->state().RegChanged, 0);
+            EXPECT_FALSE(fresh.app->state().RegChanged);
         }
     }
 }
@@ -155,11 +155,11 @@ TEST_F(ModelBinding, CapturingAndSaveModeAreShownFromTheModel)
     EXPECT_EQ(ui().StartIt->text(), QStringLiteral("Start"));
     EXPECT_EQ(ui().StartIt->property("backColour").toInt(), kStartButtonColour);
 
-    model().setSaveFlag(1);
+    model().setSaveFlag(true);
     EXPECT_EQ(ui().Label9->text(), QStringLiteral("Save Flag On"));
     EXPECT_EQ(ui().SaveMode->property("backColour").toInt(), kSaveFlagOnColour);
     h.app->capture().SaveMode_Click();
-    EXPECT_EQ(model().SaveFlag(), 0);
+    EXPECT_FALSE(model().SaveFlag());
     EXPECT_EQ(ui().Label9->text(), QStringLiteral("Save Flag Off"));
     EXPECT_EQ(ui().Label9->property("backColour").toInt(), kSaveFlagOffColour);
 }

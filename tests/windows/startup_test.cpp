@@ -131,12 +131,12 @@ TEST(Startup, StateAndFurnitureAfterStartup)
     EXPECT_EQ(s.Baudrate, 9600);
     EXPECT_EQ(s.ComPort, 2);
     EXPECT_EQ(s.DefaultDrive, defaultDriveRoot());
-    EXPECT_EQ(s.PrevFileSlot, -1);
+    EXPECT_EQ(s.PrevFileSlot, std::nullopt);
     EXPECT_EQ(s.ScreenColour, 16777215);
     EXPECT_EQ(s.PCOffset, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(ui.Offset[0]->value(), 128);
     EXPECT_EQ(ui.Offset[1]->value(), 128);
-    EXPECT_EQ(s.RegChanged, 1);
+    EXPECT_TRUE(s.RegChanged);
     EXPECT_TRUE(ui.PathFunction[0]->isChecked());
     EXPECT_TRUE(ui.picrate[4]->isChecked());
     EXPECT_FALSE(ui.Timer1->isActive());

@@ -293,14 +293,14 @@ TEST_F(ToolBoxWindow, GainStepsAndTheGainSliderSetTheLiveGainOnly)
     tb.Option1[2]->click();
     EXPECT_FALSE(tb.Frame3->isHidden());
     EXPECT_EQ(tb.VScroll2->value(), state().ChanGain[0]);
-    h.app->model().setRegChanged(0);
+    h.app->model().setRegChanged(false);
 
     tb.Gain1[0]->click(); // "x10"
     EXPECT_EQ(state().ChanGain[0], 22);
     EXPECT_EQ(tb.VScroll2->value(), 22);
     EXPECT_EQ(tb.Label8->text(), QStringLiteral("22"));
     EXPECT_EQ(state().Pot[0], 233);
-    EXPECT_EQ(state().RegChanged, 1);
+    EXPECT_TRUE(state().RegChanged);
 
     tb.VScroll2->setValue(200);
     EXPECT_EQ(state().ChanGain[0], 200);
@@ -366,18 +366,18 @@ TEST_F(ToolBoxWindow, SendToPicDuringACaptureHandsTheSettingsToTheCapture)
     CaptureControl &capture = h.app->capture();
     capture.Start();
     capture.GetPICdata();
-    ASSERT_EQ(state().RegChanged, 0);
+    ASSERT_FALSE(state().RegChanged);
     mainSerial.sent.clear();
 
     toolBox().Option1[2]->click();
     toolBox().Gain1[0]->click();
-    h.app->model().setRegChanged(0);
+    h.app->model().setRegChanged(false);
     toolBox().SendPIC2->click();
     EXPECT_TRUE(capture.isCapturing());
     EXPECT_TRUE(mainSerial.isPortOpen());
     EXPECT_TRUE(mainSerial.sent.isEmpty());
     EXPECT_FALSE(toolBox().Ok2->isHidden());
-    EXPECT_EQ(state().RegChanged, 1);
+    EXPECT_TRUE(state().RegChanged);
 
     capture.GetPICdata();
     EXPECT_EQ(mainSerial.sent, QByteArray("S\x00\xE9\xC0\x7F\xC0\x00G", 8) + QByteArray(16, 'B'));

@@ -123,7 +123,7 @@ TEST_F(ToolBoxAlone, ThePotsAreTheModelsValues)
     tb.Gain1[0]->click(); // "x10"
     EXPECT_EQ(gains.last(), QVariantList({1, 22}));
     ASSERT_EQ(sends.count(), 1);
-    EXPECT_EQ(model.RegChanged(), 1);
+    EXPECT_TRUE(model.RegChanged());
     EXPECT_EQ(model.state().Pot[2], 233);
 }
 
@@ -158,10 +158,10 @@ TEST_F(ToolBoxAlone, SendToPicUsesTheMainLineOnlyWhenNoCaptureHoldsIt)
 
     link.calls.clear();
     model.setCapturing(true);
-    model.setRegChanged(0);
+    model.setRegChanged(false);
     tb.SendPIC->click();
     EXPECT_TRUE(link.calls.isEmpty());
-    EXPECT_EQ(model.RegChanged(), 1);
+    EXPECT_TRUE(model.RegChanged());
     EXPECT_FALSE(tb.OK->isHidden());
 }
 

@@ -122,7 +122,7 @@ SettingsOutcome applySettings(const CaptureRequest &request, TracoryModel &model
             outcome.device = request.port;
     }
     model.setMode(displayPathOfNumber(request.mode));
-    model.setSaveFlag(1);
+    model.setSaveFlag(true);
     applyFrontEnd(request, model);
     return outcome;
 }

@@ -15,11 +15,11 @@ QString defaultDriveRoot()
 void assignStartupDefaults(AppState &state)
 {
     state.DefaultDrive = defaultDriveRoot();
-    state.PrevFileSlot = -1;
+    state.PrevFileSlot.reset();
     state.ScreenColour = kDefaultScreenColour;
     state.ScaleCalib = {100, 100, 100};
     state.ChansOn = 127;
-    state.SaveFlag = 0;
+    state.SaveFlag = false;
     state.GainValue = {22, 42, 85, 128, 171, 207, 232};
     state.BiasValue[0][1] = 127;
     state.BiasValue[1][1] = 63;
@@ -31,7 +31,7 @@ void assignStartupDefaults(AppState &state)
     state.ChanColour = {kDefaultTraceColour, kDefaultTraceColour, kDefaultScreenColour};
     state.Baudrate = 9600;
     state.ComPort = 2;
-    state.RegChanged = 1;
+    state.RegChanged = true;
     state.SyncChan = 0;
     state.DisplayPath = DisplayPathKind::Scope;
 }

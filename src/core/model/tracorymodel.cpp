@@ -23,16 +23,12 @@ TracoryModel::TracoryModel(QObject *parent) : QObject(parent)
     connect(this, &TracoryModel::ACChanged, this, [this](int c) { AC_Click(c); });
     connect(this, &TracoryModel::ATNChanged, this, [this](int c) { ATN_Click(c); });
     connect(this, &TracoryModel::gainStepChanged, this, [this](int c, int step) {
-        if (step < 0)
-            return;
         if (c == 0)
             Gain1_Click(step);
         else
             Gain2_Click(step);
     });
     connect(this, &TracoryModel::biasRangeChanged, this, [this](int c, int range) {
-        if (range < 0)
-            return;
         if (c == 0)
             bias1_Click(range);
         else
@@ -54,13 +50,13 @@ void TracoryModel::setATN(int channel, bool ticked)
 
 void TracoryModel::setGainStep(int channel, int step)
 {
-    if (assignField(m_gainStep[channel], step))
+    if (assignField(m_gainStep[channel], std::optional<int>(step)))
         Q_EMIT gainStepChanged(channel, step);
 }
 
 void TracoryModel::setBiasRange(int channel, int range)
 {
-    if (assignField(m_biasRange[channel], range))
+    if (assignField(m_biasRange[channel], std::optional<int>(range)))
         Q_EMIT biasRangeChanged(channel, range);
 }
 
@@ -76,10 +72,10 @@ void TracoryModel::setCapturing(bool running)
         Q_EMIT capturingChanged(running);
 }
 
-void TracoryModel::setSaveFlag(int flag)
+void TracoryModel::setSaveFlag(bool on)
 {
-    if (assignField(m_state.SaveFlag, flag))
-        Q_EMIT SaveFlagChanged(flag);
+    if (assignField(m_state.SaveFlag, on))
+        Q_EMIT SaveFlagChanged(on);
 }
 
 void TracoryModel::setText1(const QString &text)
@@ -102,7 +98,7 @@ void TracoryModel::setSync(bool on)
 
 void TracoryModel::setSyncDir(int edge)
 {
-    if (assignField(m_SyncDir, edge))
+    if (assignField(m_SyncDir, std::optional<int>(edge)))
         Q_EMIT SyncDirChanged(edge);
 }
 
@@ -147,7 +143,7 @@ void TracoryModel::setOffset(int channel, int position)
 
 void TracoryModel::setPicrate(int option)
 {
-    if (assignField(m_picrate, option))
+    if (assignField(m_picrate, std::optional<int>(option)))
         Q_EMIT picrateChanged(option);
 }
 
@@ -345,7 +341,7 @@ void TracoryModel::setChanData(int index, const QByteArray &bytes)
 
 void TracoryModel::frontEndChanged()
 {
-    m_state.RegChanged = 1;
+    m_state.RegChanged = true;
     ChangeReg();
 }
 

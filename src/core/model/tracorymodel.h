@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tracory {
 
@@ -44,11 +45,14 @@ public:
     // The attenuator boxes: ticked divides the input by 10.
     bool ATN(int channel) const { return m_ATN[channel]; }
     void setATN(int channel, bool ticked);
-    // The gain option selected per channel, 0 ("x10") to 6 ("/10"); -1 none.
-    int gainStep(int channel) const { return m_gainStep[channel]; }
+    // The option groups start with no option selected, and once one is
+    // chosen some option stays selected: their values are empty until then,
+    // and a setter chooses an option.
+    // The gain option selected per channel, 0 ("x10") to 6 ("/10").
+    std::optional<int> gainStep(int channel) const { return m_gainStep[channel]; }
     void setGainStep(int channel, int step);
-    // The bias option selected per channel, 0 ("+5V") or 1 ("+/-5V"); -1 none.
-    int biasRange(int channel) const { return m_biasRange[channel]; }
+    // The bias option selected per channel, 0 ("+5V") or 1 ("+/-5V").
+    std::optional<int> biasRange(int channel) const { return m_biasRange[channel]; }
     void setBiasRange(int channel, int range);
     // The channel boxes: the channel is shown.
     bool Chan(int channel) const { return m_Chan[channel]; }
@@ -58,9 +62,9 @@ public:
     bool capturing() const { return m_capturing; }
     void setCapturing(bool running);
 
-    // Save Mode: 1 records each capture to file.
-    int SaveFlag() const { return m_state.SaveFlag; }
-    void setSaveFlag(int flag);
+    // Save Mode: each capture is recorded to file.
+    bool SaveFlag() const { return m_state.SaveFlag; }
+    void setSaveFlag(bool on);
 
     // The two spectrum scale texts, kept in the settings file.
     QString Text1() const { return m_Text1; }
@@ -80,8 +84,8 @@ public:
     // Sync: the trigger search is on.
     bool Sync() const { return m_Sync; }
     void setSync(bool on);
-    // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-"); -1 none.
-    int SyncDir() const { return m_SyncDir; }
+    // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-").
+    std::optional<int> SyncDir() const { return m_SyncDir; }
     void setSyncDir(int edge);
     // SyncChan: the channel the trigger search uses, the SyncChannel option.
     int SyncChan() const { return m_state.SyncChan; }
@@ -104,8 +108,8 @@ public:
     // GridOn: the grid is shown.
     bool GridOn() const { return m_GridOn; }
     void setGridOn(bool on);
-    // picrate: the grid timing option, 0 ("50us") to 5 ("2ms"); -1 none.
-    int picrate() const { return m_picrate; }
+    // picrate: the grid timing option, 0 ("50us") to 5 ("2ms").
+    std::optional<int> picrate() const { return m_picrate; }
     void setPicrate(int option);
 
     // --- The display path in force ---
@@ -155,9 +159,9 @@ public:
     // counted 1..2 as in the variable.
     int BiasValue(int range, int channel) const { return m_state.BiasValue[range][channel]; }
     void setBiasValue(int range, int channel, int value);
-    // RegChanged: 1 has the front-end settings sent before the next fetch.
-    int RegChanged() const { return m_state.RegChanged; }
-    void setRegChanged(int flag);
+    // RegChanged: the front-end settings are sent before the next fetch.
+    bool RegChanged() const { return m_state.RegChanged; }
+    void setRegChanged(bool pending);
     // Baudrate and ComPort: the main line's speed and port.
     double Baudrate() const { return m_state.Baudrate; }
     void setBaudrate(double baud);
@@ -225,7 +229,7 @@ Q_SIGNALS:
     void biasRangeChanged(int channel, int range);
     void ChanChanged(int channel, bool ticked);
     void capturingChanged(bool running);
-    void SaveFlagChanged(int flag);
+    void SaveFlagChanged(bool on);
     void Text1Changed(const QString &text);
     void Text4Changed(const QString &text);
     void ChanColourChanged(int index, std::int32_t colour);
@@ -253,7 +257,7 @@ Q_SIGNALS:
     void ChanGainChanged(int channel, int value);
     void ChanBiasChanged(int channel, int value);
     void BiasValueChanged(int range, int channel, int value);
-    void RegChangedChanged(int flag);
+    void RegChangedChanged(bool pending);
     void BaudrateChanged(double baud);
     void ComPortChanged(int port);
     // The loaded capture file.
@@ -274,21 +278,21 @@ private:
     AppState m_state;
     std::array<bool, 2> m_AC{};
     std::array<bool, 2> m_ATN{};
-    std::array<int, 2> m_gainStep{-1, -1};
-    std::array<int, 2> m_biasRange{-1, -1};
+    std::array<std::optional<int>, 2> m_gainStep;
+    std::array<std::optional<int>, 2> m_biasRange;
     std::array<bool, 2> m_Chan{};
     bool m_capturing = false;
     QString m_Text1;
     QString m_Text4;
     bool m_Sync = false;
-    int m_SyncDir = -1;
+    std::optional<int> m_SyncDir;
     int m_SyncTrig = 0;
     std::array<int, 2> m_Offset{};
     int m_WidthScroll = 0;
     int m_StartSlider1 = 0;
     bool m_PeakOn = false;
     bool m_GridOn = false;
-    int m_picrate = -1;
+    std::optional<int> m_picrate;
     ToolBoxState m_toolBox; // what the tool box edits
     // The loaded capture file.
     QString m_LoadedFile;

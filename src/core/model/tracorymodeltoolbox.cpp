@@ -43,10 +43,10 @@ void TracoryModel::setBiasValue(int range, int channel, int value)
         Q_EMIT BiasValueChanged(range, channel, value);
 }
 
-void TracoryModel::setRegChanged(int flag)
+void TracoryModel::setRegChanged(bool pending)
 {
-    if (assignField(m_state.RegChanged, flag))
-        Q_EMIT RegChangedChanged(flag);
+    if (assignField(m_state.RegChanged, pending))
+        Q_EMIT RegChangedChanged(pending);
 }
 
 void TracoryModel::setBaudrate(double baud)

@@ -38,10 +38,7 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
         QObject::connect(&model, &TracoryModel::capturingChanged, controls.StartIt, [this] { showCapturing(); }),
         QObject::connect(&model, &TracoryModel::SaveFlagChanged, controls.SaveMode, [this] { showSaveFlag(); }),
         QObject::connect(&model, &TracoryModel::picrateChanged, controls.Frame2,
-                         [this](int option) {
-                             if (option >= 0)
-                                 picrate_Click(option);
-                         }),
+                         [this](int option) { picrate_Click(option); }),
     };
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
@@ -108,7 +105,7 @@ void CaptureControl::Start()
     const QString recordingName = recordingFileName(m_clock.now(), m_model.Mode());
     const QString recordingPath = QDir::current().filePath(recordingName);
     m_engine.setRecording(recordingName, recordingPath);
-    if (m_model.SaveFlag() == 1) {
+    if (m_model.SaveFlag()) {
         if (auto failure = checkRecordingPlace(recordingPath)) {
             Stop();
             m_messenger.showMessage(MessageIcon::Exclamation,
@@ -117,7 +114,7 @@ void CaptureControl::Start()
         }
     }
 
-    m_model.setRegChanged(1);
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
     m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
     m_ui.RecordingText->show();
@@ -185,14 +182,14 @@ void CaptureControl::Timer1_Timer()
 
 void CaptureControl::SendData2()
 {
-    LinkFailed = 0;
+    LinkFailed = false;
     saveSettings();
 
     const ConfigurationOutcome outcome = m_engine.sendConfiguration();
     if (outcome.ok)
         return;
     if (outcome.linkFailure) {
-        LinkFailed = 1;
+        LinkFailed = true;
         linkLost(*outcome.linkFailure);
         return;
     }
@@ -206,7 +203,7 @@ void CaptureControl::SendData2()
         m_messenger.showMessage(MessageIcon::Information, message);
     }
     m_ui.Timer1->stop();
-    LinkFailed = 1;
+    LinkFailed = true;
     if (isCapturing())
         Stop();
 }
@@ -233,11 +230,11 @@ void CaptureControl::GetPICdata()
     if (m_inCycle)
         return;
     const QScopedValueRollback inCycle(m_inCycle, true);
-    if (m_state.RegChanged == 1) {
+    if (m_state.RegChanged) {
         SendData2();
-        m_model.setRegChanged(0);
+        m_model.setRegChanged(false);
     }
-    if (LinkFailed == 1)
+    if (LinkFailed)
         return;
 
     endFetch(fetchHoldingInput());
@@ -302,12 +299,12 @@ void CaptureControl::linkLost(const Failure &failure)
 
 void CaptureControl::SaveMode_Click()
 {
-    m_model.setSaveFlag(m_model.SaveFlag() == 0 ? 1 : 0);
+    m_model.setSaveFlag(!m_model.SaveFlag());
 }
 
 void CaptureControl::showSaveFlag()
 {
-    const bool on = m_model.SaveFlag() == 1;
+    const bool on = m_model.SaveFlag();
     setBackColour(m_ui.SaveMode, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     setBackColour(m_ui.Label9, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     m_ui.Label9->setText(on ? QStringLiteral("Save Flag On") : QStringLiteral("Save Flag Off"));

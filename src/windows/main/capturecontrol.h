@@ -53,8 +53,8 @@ public:
     void SendData2();
     void GetPICdata();
 
-    // 1 after a failed configuration exchange, 0 once an exchange begins.
-    int LinkFailed = 0;
+    // Set by a failed configuration exchange, cleared when an exchange begins.
+    bool LinkFailed = false;
 
     const RecordingFile &recording() const;
 

@@ -93,7 +93,7 @@ void DigitalDisplay::Chan_Click(int index)
     m_model.setChansOn(chansOn <= 1 ? 1 : chansOn);
 
     // SyncChan stays as it is: the trigger search skips an unticked channel.
-    m_model.setRegChanged(1);
+    m_model.setRegChanged(true);
     if (const MaybeFailure failure = m_model.SaveSettings())
         Q_EMIT settingsWriteFailed(*failure);
 }

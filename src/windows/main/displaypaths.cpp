@@ -78,7 +78,7 @@ void DisplayPaths::enterScope()
 {
     leaveTwoMilliseconds();
     m_ui.Picture1->cls();
-    m_model.setRegChanged(1);
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
     m_model.setStartSlider1(0);
     m_ui.Picture1->setScaleHeight(256);
@@ -91,7 +91,7 @@ void DisplayPaths::enterSpectrum()
 {
     m_model.setStartSlider1(0);
     m_ui.Picture1->cls();
-    m_model.setRegChanged(1);
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
     m_ui.Picture1->setScaleHeight(270);
     m_model.setGridOn(false);
@@ -107,7 +107,7 @@ void DisplayPaths::enterDigital()
     m_model.setChansOn(128);
     m_model.setStartSlider1(0);
     m_model.setChan(1, false);
-    m_model.setRegChanged(1);
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
 }
 

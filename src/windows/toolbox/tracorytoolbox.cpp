@@ -425,7 +425,7 @@ void TracoryToolBox::Gain1_Click(int index)
         return;
     m_model.setChanGain(m_model.toolBox().ToolTarget, m_state.GainValue[index]);
     VScroll2->setValue(m_state.GainValue[index]);
-    m_model.setRegChanged(1);
+    m_model.setRegChanged(true);
     m_model.ChangePots();
 }
 
@@ -445,7 +445,7 @@ void TracoryToolBox::SendPIC_Click()
     if (m_model.capturing()) {
         // The capture holds the port: its next cycle sends the settings, as
         // it does after any front-end change, and the capture runs on.
-        m_model.setRegChanged(1);
+        m_model.setRegChanged(true);
         m_model.ChangeReg();
     } else {
         m_model.ChangeReg();
