@@ -116,10 +116,6 @@ void Tracory::wireMainWindow()
     m_capture = m_main->makePart<CaptureControl>(*m_engine, m_services.messenger, m_services.clock);
     connect(m_capture.get(), &CaptureControl::failed, this, &Tracory::reportFailure);
     connect(m_capture.get(), &CaptureControl::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
-    connect(m_capture.get(), &CaptureControl::speedChosen, this, [this] {
-        if (m_toolBox)
-            m_toolBox->showSpeed();
-    });
     m_unitLink = std::make_unique<CaptureLink>(*m_capture, *m_serial);
 
     // After capture control, whose grid timing handler sets what the start

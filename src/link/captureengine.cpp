@@ -25,15 +25,10 @@ MaybeFailure CaptureEngine::openPort()
 {
     const AppState &state = m_model.state();
     m_serial.ReadCount = 1;
-    m_serial.Preset = 1;
     m_serial.PortNumber = state.ComPort;
     if (isUnitLineSpeed(state.Baudrate))
         m_serial.LineSpeed = state.Baudrate;
     m_serial.DataBits = 8;
-    m_serial.LineOptionA = 3;
-    m_serial.LineOptionB = 1;
-    m_serial.LineSwitch = false;
-    m_serial.BlockRead = false;
     m_serial.ReadTimeLimit = 10;
     if (auto failure = m_serial.setPortOpen(true))
         return failure;

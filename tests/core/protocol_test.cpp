@@ -113,7 +113,6 @@ TEST(SampleFetch, SixteenBlocksMakeOneCapture)
     EXPECT_EQ(fetch.capture[13 * 256], '\x0D');
     EXPECT_EQ(serial.ReadCount, 258);
     EXPECT_EQ(serial.ReadTimeLimit, 5);
-    EXPECT_TRUE(serial.BlockRead);
 }
 
 TEST(SampleFetch, BadRepliesEndTheCycle)

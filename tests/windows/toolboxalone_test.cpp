@@ -73,11 +73,10 @@ TEST_F(ToolBoxAlone, APalettePickIsTheModelsColourAndIsSaved)
 {
     QSignalSpy colours(&model, &TracoryModel::ChanColourChanged);
     QSignalSpy screen(&model, &TracoryModel::ScreenColourChanged);
-    QSignalSpy targets(&model, &TracoryModel::ToolTargetChanged);
 
     tb.chancol[1]->click();
+    EXPECT_EQ(model.toolBox().ToolTarget, 1);
     QTest::mouseClick(tb.Colour[17], Qt::LeftButton);
-    ASSERT_EQ(targets.count(), 1);
     EXPECT_EQ(model.toolBox().ToolTarget, 1);
     ASSERT_EQ(colours.count(), 1);
     EXPECT_EQ(colours[0][0].toInt(), 1);
@@ -102,7 +101,7 @@ TEST_F(ToolBoxAlone, ThePotsAreTheModelsValues)
     QSignalSpy biases(&model, &TracoryModel::ChanBiasChanged);
     QSignalSpy calibrations(&model, &TracoryModel::BiasValueChanged);
     QSignalSpy gains(&model, &TracoryModel::ChanGainChanged);
-    QSignalSpy sends(&model, &TracoryModel::RegChangedChanged);
+    model.setRegChanged(false);
     EXPECT_EQ(model.toolBox().BiasRange, 0);
 
     tb.VScroll1->setValue(100);
@@ -118,11 +117,10 @@ TEST_F(ToolBoxAlone, ThePotsAreTheModelsValues)
     ASSERT_EQ(gains.count(), 1);
     EXPECT_EQ(gains[0], QVariantList({1, 200}));
     EXPECT_EQ(model.state().Pot[2], 55);
-    EXPECT_EQ(sends.count(), 0);
+    EXPECT_FALSE(model.RegChanged()); // a calibration alone is not sent
 
     tb.Gain1[0]->click(); // "x10"
     EXPECT_EQ(gains.last(), QVariantList({1, 22}));
-    ASSERT_EQ(sends.count(), 1);
     EXPECT_TRUE(model.RegChanged());
     EXPECT_EQ(model.state().Pot[2], 233);
 }

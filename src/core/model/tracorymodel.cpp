@@ -28,6 +28,9 @@ TracoryModel::TracoryModel(QObject *parent) : QObject(parent)
         else
             Gain2_Click(step);
     });
+    // The pot bytes follow the pot settings, whoever changes them.
+    connect(this, &TracoryModel::ChanGainChanged, this, &TracoryModel::ChangePots);
+    connect(this, &TracoryModel::ChanBiasChanged, this, &TracoryModel::ChangePots);
     connect(this, &TracoryModel::biasRangeChanged, this, [this](int c, int range) {
         if (c == 0)
             bias1_Click(range);
@@ -341,7 +344,7 @@ void TracoryModel::setChanData(int index, const QByteArray &bytes)
 
 void TracoryModel::frontEndChanged()
 {
-    m_state.RegChanged = true;
+    setRegChanged(true);
     ChangeReg();
 }
 
@@ -357,25 +360,25 @@ void TracoryModel::ATN_Click(int)
 
 void TracoryModel::Gain1_Click(int index)
 {
-    m_state.ChanGain[0] = m_state.GainValue[index];
+    setChanGain(0, m_state.GainValue[index]);
     frontEndChanged();
 }
 
 void TracoryModel::Gain2_Click(int index)
 {
-    m_state.ChanGain[1] = m_state.GainValue[index];
+    setChanGain(1, m_state.GainValue[index]);
     frontEndChanged();
 }
 
 void TracoryModel::bias1_Click(int index)
 {
-    m_state.ChanBias[0] = m_state.BiasValue[index][1];
+    setChanBias(0, m_state.BiasValue[index][1]);
     frontEndChanged();
 }
 
 void TracoryModel::Bias2_Click(int index)
 {
-    m_state.ChanBias[1] = m_state.BiasValue[index][2];
+    setChanBias(1, m_state.BiasValue[index][2]);
     frontEndChanged();
 }
 

@@ -144,13 +144,15 @@ public:
     // procedures above, so that whatever shows one of these values follows
     // its signal and not the tool box.
 
-    // The tool box's own variables, which outlive its window.
+    // The tool box's own variables, which outlive its window. No other view
+    // shows them, and the tool box shows what it sets: they have no signals.
     const ToolBoxState &toolBox() const { return m_toolBox; }
     void setToolTarget(int target);
     void setToolBiasRange(int range);
     void setBaudCode(int code);
 
-    // ChanGain, ChanBias: the gain and bias pot settings in force per channel.
+    // ChanGain, ChanBias: the gain and bias pot settings in force per
+    // channel; the pot bytes follow them.
     int ChanGain(int channel) const { return m_state.ChanGain[channel]; }
     void setChanGain(int channel, int value);
     int ChanBias(int channel) const { return m_state.ChanBias[channel]; }
@@ -160,6 +162,7 @@ public:
     int BiasValue(int range, int channel) const { return m_state.BiasValue[range][channel]; }
     void setBiasValue(int range, int channel, int value);
     // RegChanged: the front-end settings are sent before the next fetch.
+    // Only the capture's next cycle reads it: it has no signal.
     bool RegChanged() const { return m_state.RegChanged; }
     void setRegChanged(bool pending);
     // Baudrate and ComPort: the main line's speed and port.
@@ -251,13 +254,9 @@ Q_SIGNALS:
     void DisplayPathChanged(DisplayPathKind path);
 
     // What the tool box edits.
-    void ToolTargetChanged(int target);
-    void ToolBiasRangeChanged(int range);
-    void BaudCodeChanged(int code);
     void ChanGainChanged(int channel, int value);
     void ChanBiasChanged(int channel, int value);
     void BiasValueChanged(int range, int channel, int value);
-    void RegChangedChanged(bool pending);
     void BaudrateChanged(double baud);
     void ComPortChanged(int port);
     // The loaded capture file.

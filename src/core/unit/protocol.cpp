@@ -31,7 +31,6 @@ ConfigurationOutcome sendConfiguration(HalvoSerial &serial, const Configuration 
 {
     ConfigurationOutcome outcome;
     serial.ReadCount = 1;
-    serial.Preset = 1;
     serial.ClearInput();
 
     // Each step sends one byte and wants it back; the step text says what
@@ -96,7 +95,6 @@ FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher)
     }
 
     serial.ReadCount = kBlockBytes;
-    serial.BlockRead = true;
     serial.ReadTimeLimit = kFetchTimeLimit;
     if (watcher)
         watcher->ready();

@@ -213,7 +213,6 @@ void CaptureControl::goBackToUnitStartSpeed()
     // As the tool box's speed list does; the unit is not told, it is there already.
     m_model.setBaudrate(kUnitStartSpeed);
     saveSettings();
-    Q_EMIT speedChosen();
 }
 
 void CaptureControl::saveSettings()

@@ -63,8 +63,6 @@ Q_SIGNALS:
     void failed(const Failure &failure);
     // A settings write that failed; nothing stops.
     void settingsWriteFailed(const Failure &failure);
-    // Baudrate was set from here: the tool box shows the new speed.
-    void speedChosen();
 
 private:
     // The fetch, with the user's input held meanwhile.

@@ -40,6 +40,9 @@ DisplayPaths::DisplayPaths(TracoryModel &model, MainControls &controls, DisplayD
         QObject::connect(&model, &TracoryModel::WidthScrollChanged, controls.WidthScroll,
                          [this] { WidthScroll_Change(); }),
         QObject::connect(&model, &TracoryModel::SyncTrigChanged, controls.SyncTrig, [this] { SyncTrig_Change(); }),
+        // The window the slider may move over depends on the mode.
+        QObject::connect(&model, &TracoryModel::ModeChanged, controls.StartSlider1,
+                         [this] { updateStartSliderRange(); }),
     };
     QObject::connect(controls.WidthReset, &QPushButton::clicked, controls.WidthReset, [this] { WidthReset_Click(); });
     QObject::connect(controls.ResetOffset, &QPushButton::clicked, controls.ResetOffset,

@@ -51,7 +51,7 @@ private:
     const AppState &m_state;
     MainControls &m_ui;
     DisplayDispatcher &m_display;
-    std::array<QMetaObject::Connection, 4> m_handlers; // ended with this object
+    std::array<QMetaObject::Connection, 5> m_handlers; // ended with this object
 };
 
 } // namespace tracory

@@ -61,6 +61,7 @@ TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
 
     bindMainControls(m_model, m_controls);
     bindLoadedFile(m_model, m_controls);
+    connect(&m_model, &TracoryModel::DisplayPathChanged, this, &TracoryMain::showDisplayPath);
     forwardButtons();
     new DisplayCopy(m_model, m_controls); // owned by the surface
 

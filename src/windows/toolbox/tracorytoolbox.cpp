@@ -205,6 +205,7 @@ TracoryToolBox::TracoryToolBox(TracoryModel &model, UnitLink &link, HalvoSerial 
     buildForm(*m_surface, design());
     bindControls();
     wireControls();
+    followModel();
 
     auto fit = [this](double z) {
         m_zoom = z;
@@ -266,6 +267,29 @@ void TracoryToolBox::wireControls()
     connect(Combo1, &QComboBox::activated, this, &TracoryToolBox::Combo1_Click);
     connect(ChangeBaud, &QPushButton::clicked, this, &TracoryToolBox::ChangeBaud_Click);
     connect(Exit, &QPushButton::clicked, this, &TracoryToolBox::Exit_Click);
+}
+
+void TracoryToolBox::followModel()
+{
+    // The line's port and speed show whoever sets them: the speed text is
+    // rewritten only when it names another speed, so that a chosen entry
+    // keeps its own text.
+    connect(&m_model, &TracoryModel::ComPortChanged, this, [this] { showPort(); });
+    connect(&m_model, &TracoryModel::BaudrateChanged, this, [this](double baud) {
+        if (speedInText(Combo1->currentText()) != baud)
+            showSpeed();
+    });
+    // The sliders show the calibration of the channel chosen here. Hidden,
+    // the window shows nothing, and its opening shows the values in force.
+    connect(&m_model, &TracoryModel::ChanGainChanged, this, [this](int channel, int value) {
+        if (isVisible() && targetIsChannel() && channel == m_model.toolBox().ToolTarget)
+            VScroll2->setValue(value);
+    });
+    connect(&m_model, &TracoryModel::BiasValueChanged, this, [this](int range, int channel, int value) {
+        const ToolBoxState &own = m_model.toolBox();
+        if (isVisible() && targetIsChannel() && range == own.BiasRange && channel == own.ToolTarget + 1)
+            VScroll1->setValue(value);
+    });
 }
 
 void TracoryToolBox::showWidth()
@@ -414,7 +438,6 @@ void TracoryToolBox::VScroll1_Change(int position)
         const int t = m_model.toolBox().ToolTarget;
         m_model.setBiasValue(m_model.toolBox().BiasRange, t + 1, position);
         m_model.setChanBias(t, position);
-        m_model.ChangePots();
     }
     Label3->setText(QString::number(position));
 }
@@ -426,7 +449,6 @@ void TracoryToolBox::Gain1_Click(int index)
     m_model.setChanGain(m_model.toolBox().ToolTarget, m_state.GainValue[index]);
     VScroll2->setValue(m_state.GainValue[index]);
     m_model.setRegChanged(true);
-    m_model.ChangePots();
 }
 
 void TracoryToolBox::VScroll2_Change(int position)
@@ -434,7 +456,6 @@ void TracoryToolBox::VScroll2_Change(int position)
     hideOkLabels();
     if (targetIsChannel()) {
         m_model.setChanGain(m_model.toolBox().ToolTarget, position);
-        m_model.ChangePots();
     }
     Label8->setText(QString::number(position));
 }

@@ -96,6 +96,7 @@ protected:
 private:
     void bindControls();
     void wireControls();
+    void followModel();
     void showWidth();
     void showPort();
     bool targetIsChannel() const;
