@@ -14,16 +14,11 @@
 #include "windows/main/capturecontrol.h"
 #include "windows/toolbox/tracorytoolbox.h"
 #include "core/files/clock.h"
-#include "ui/drivelist.h"
-#include "ui/folderlist.h"
 #include "ui/messenger.h"
-#include "ui/sortedcombobox.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRadioButton>
 
 namespace tracory {
 
@@ -162,8 +157,7 @@ MaybeFailure Startup::assignDefaults()
 
     if (!m_app.loadToolBox())
         return failureOf(FailureNumber::kDeviceUnavailable);
-    for (const QString &entry : TracoryToolBox::speedEntries())
-        m_app.toolBox()->Combo1->addItem(entry);
+    m_app.toolBox()->fillSpeedList();
 
     for (int c = 0; c < 2; ++c)
         m_app.model().setOffset(c, 128);
@@ -248,14 +242,7 @@ MaybeFailure Startup::selectGainsAndChangeReg()
 // Step 7
 MaybeFailure Startup::setToolBoxSpeedAndPort()
 {
-    const AppState &state = m_app.state();
-    TracoryToolBox &toolBox = *m_app.toolBox();
-    toolBox.Combo1->setEditText(QString::number(state.Baudrate, 'g', 15));
-    const int option = state.ComPort - 1;
-    if (option < 0 || option >= int(toolBox.Port.size()))
-        return failureOf(FailureNumber::kInvalidValue);
-    toolBox.Port[option]->setChecked(true);
-    return std::nullopt;
+    return m_app.toolBox()->showLineInForce();
 }
 
 // Step 8
@@ -281,11 +268,11 @@ MaybeFailure Startup::pointBrowser()
                           + state.DefaultDrive);
     if (!m_app.loadDir())
         return failureOf(FailureNumber::kDeviceUnavailable);
-    if (auto failure = m_app.dir()->Drive1->setDrive(state.DefaultDrive))
+    if (auto failure = m_app.dir()->goToDrive(state.DefaultDrive))
         return failure;
     model.setErrorContext(QStringLiteral("Cannot correctly access Tracory Directory (Drive C$) path  ")
                           + state.BrowsePath);
-    return m_app.dir()->Dir1->setPath(state.BrowsePath);
+    return m_app.dir()->goToFolder(state.BrowsePath);
 }
 
 // Step 11
@@ -308,10 +295,9 @@ MaybeFailure Startup::readHistory()
     const TextLines file = readTextLines(historyFile, kHistoryLinesRead);
     if (file.failure)
         return file.failure;
-    SortedComboBox &combo = *m_app.dir()->Combo1;
     for (const QString &entry : historyFromLines(file.lines, AppState::kHistoryCapacity)) {
         model.appendHistory(entry);
-        combo.addSorted(entry);
+        m_app.dir()->listHistoryEntry(entry);
     }
     return std::nullopt;
 }

@@ -203,13 +203,13 @@ private:
     void visitNextFolder()
     {
         Doing doing(m_journal, Activity::FolderVisit);
-        m_app.dir()->Dir1->setPath(visitFolder(m_folder, m_visit++ % kVisitFolders));
+        m_app.dir()->controls().Dir1->setPath(visitFolder(m_folder, m_visit++ % kVisitFolders));
     }
 
     void exitBrowser()
     {
         Doing doing(m_journal, Activity::HistoryWrite);
-        m_app.dir()->Quit->click();
+        m_app.dir()->controls().Quit->click();
         count(m_journal.historyWrites);
         m_journal.historyEntries = std::uint32_t(m_app.state().HistoryCount);
     }

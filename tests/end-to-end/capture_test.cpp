@@ -93,7 +93,7 @@ TEST_F(EmulatedCapture, AUnitBackAt9600IsFoundAgainByGoingBackTo9600)
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_EQ(state().Baudrate, 9600);
     EXPECT_TRUE(folder.read(QStringLiteral("TracorySettings.txt")).startsWith("9600\tBaudrate\r\n"));
-    EXPECT_EQ(h.app->toolBox()->Combo1->currentText(), QStringLiteral("9600 Baud"));
+    EXPECT_EQ(h.app->toolBox()->controls().Combo1->currentText(), QStringLiteral("9600 Baud"));
 
     // The next Start talks to the unit again.
     h.messenger.clear();

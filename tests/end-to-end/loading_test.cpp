@@ -51,7 +51,7 @@ protected:
     void openBrowser()
     {
         dir().DirRoute_Click();
-        ASSERT_EQ(dir().File1->folder(), folder.path());
+        ASSERT_EQ(dir().controls().File1->folder(), folder.path());
         ASSERT_TRUE(dir().isVisible());
     }
     TracoryDir &dir() { return *h.app->dir(); }

@@ -275,7 +275,7 @@ TEST_F(Dispatcher, AFileLoadedInTheBrowserIsDrawnByTheDispatcher)
         EXPECT_EQ(state().ChanData[1], record.mid(2048));
         const Pictures shown = picturesOf(ui());
         expectWhatIsDrawn(shown, c);
-        h.app->dir()->Quit->click();
+        h.app->dir()->controls().Quit->click();
     }
 }
 
@@ -292,14 +292,14 @@ TEST_F(Dispatcher, AColourPickedInTheToolBoxIsPaintedByTheDispatcher)
     ASSERT_NE(state().ScreenColour, red);
     ASSERT_NE(state().ChanColour[1], white);
 
-    toolBox.chancol[2]->click(); // the screen as target
-    QTest::mouseClick(toolBox.Colour[17], Qt::LeftButton);
+    toolBox.controls().chancol[2]->click(); // the screen as target
+    QTest::mouseClick(toolBox.controls().Colour[17], Qt::LeftButton);
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(ui().Picture1->backColour(), red);
     EXPECT_EQ(ui().Line2->colour(), red);
 
-    toolBox.chancol[1]->click(); // channel 2's trace
-    QTest::mouseClick(toolBox.Colour[0], Qt::LeftButton);
+    toolBox.controls().chancol[1]->click(); // channel 2's trace
+    QTest::mouseClick(toolBox.controls().Colour[0], Qt::LeftButton);
     EXPECT_EQ(shown.count(), 2);
     EXPECT_EQ(ui().ColourLabel[1]->property("backColour").toInt(), white);
 }

@@ -87,21 +87,21 @@ TEST_F(ToolBoxWindow, OpensShownNarrowWithChannelOneSelected)
     EXPECT_EQ(tb.windowTitle(), QStringLiteral("Tracory ToolBox 01AUG05"));
     EXPECT_EQ(tb.width(), int(twipsToPixels(4800, h.app->zoom().zoom())));
     // The calibration panels wait outside the shown part.
-    EXPECT_FALSE(tb.Frame1->isHidden());
-    EXPECT_TRUE(tb.Frame2->isHidden());
-    EXPECT_TRUE(tb.Frame3->isHidden());
+    EXPECT_FALSE(tb.controls().Frame1->isHidden());
+    EXPECT_TRUE(tb.controls().Frame2->isHidden());
+    EXPECT_TRUE(tb.controls().Frame3->isHidden());
 
-    ASSERT_EQ(tb.Combo1->count(), 5);
+    ASSERT_EQ(tb.controls().Combo1->count(), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(tb.Combo1->itemText(i), TracoryToolBox::speedEntries()[i]);
-    EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("9600 Baud"));
-    EXPECT_TRUE(tb.Label9->isHidden());
+        EXPECT_EQ(tb.controls().Combo1->itemText(i), TracoryToolBox::speedEntries()[i]);
+    EXPECT_EQ(tb.controls().Combo1->currentText(), QStringLiteral("9600 Baud"));
+    EXPECT_TRUE(tb.controls().Label9->isHidden());
     EXPECT_EQ(h.app->model().toolBox().ToolTarget, 0);
-    EXPECT_EQ(backColourOf(tb.Label2[0]), kCyan);
-    EXPECT_EQ(backColourOf(tb.Label2[2]), kButtonFace);
+    EXPECT_EQ(backColourOf(tb.controls().Label2[0]), kCyan);
+    EXPECT_EQ(backColourOf(tb.controls().Label2[2]), kButtonFace);
     for (int t = 0; t < 3; ++t)
-        EXPECT_EQ(backColourOf(tb.chancol[t]), state().ChanColour[t]);
-    EXPECT_TRUE(tb.Port[1]->isChecked()); // as start-up set it from ComPort 2
+        EXPECT_EQ(backColourOf(tb.controls().chancol[t]), state().ChanColour[t]);
+    EXPECT_TRUE(tb.controls().Port[1]->isChecked()); // as start-up set it from ComPort 2
 }
 
 TEST_F(ToolBoxWindow, PaletteSquaresStandInTheirPlacesWithTheirColours)
@@ -121,7 +121,7 @@ TEST_F(ToolBoxWindow, PaletteSquaresStandInTheirPlacesWithTheirColours)
         SCOPED_TRACE(c.index);
         EXPECT_EQ(paletteColour(c.index), c.colour);
         EXPECT_EQ(palettePlace(c.index), c.place);
-        EXPECT_EQ(toolBox().Colour[c.index]->backColour(), c.colour);
+        EXPECT_EQ(toolBox().controls().Colour[c.index]->backColour(), c.colour);
     }
 }
 
@@ -131,13 +131,13 @@ TEST_F(ToolBoxWindow, ColoursGoToTheTargetAndToTheSettingsFile)
     TracoryToolBox &tb = toolBox();
     ASSERT_EQ(state().ScreenColour, 255);
 
-    tb.chancol[2]->click();
-    EXPECT_EQ(backColourOf(tb.Label2[2]), kCyan);
-    EXPECT_EQ(backColourOf(tb.Label2[0]), kButtonFace);
-    QTest::mouseClick(tb.Colour[0], Qt::LeftButton); // white
+    tb.controls().chancol[2]->click();
+    EXPECT_EQ(backColourOf(tb.controls().Label2[2]), kCyan);
+    EXPECT_EQ(backColourOf(tb.controls().Label2[0]), kButtonFace);
+    QTest::mouseClick(tb.controls().Colour[0], Qt::LeftButton); // white
     EXPECT_EQ(state().ScreenColour, kWhite);
     EXPECT_EQ(state().ChanColour[2], kWhite);
-    EXPECT_EQ(backColourOf(tb.chancol[2]), kWhite);
+    EXPECT_EQ(backColourOf(tb.controls().chancol[2]), kWhite);
     EXPECT_EQ(ui().Picture1->backColour(), kWhite);
     EXPECT_EQ(ui().Picture3->backColour(), kWhite);
     for (PictureBox *strip : ui().Picture4)
@@ -146,17 +146,17 @@ TEST_F(ToolBoxWindow, ColoursGoToTheTargetAndToTheSettingsFile)
     EXPECT_EQ(ui().Line4->colour(), kWhite);
     EXPECT_EQ(settingsLine(20), "16777215\t screen colour");
 
-    tb.chancol[1]->click();
-    QTest::mouseClick(tb.Colour[17], Qt::LeftButton); // red
+    tb.controls().chancol[1]->click();
+    QTest::mouseClick(tb.controls().Colour[17], Qt::LeftButton); // red
     EXPECT_EQ(state().ChanColour[1], 0x000000FF);
-    EXPECT_EQ(backColourOf(tb.chancol[1]), 0x000000FF);
+    EXPECT_EQ(backColourOf(tb.controls().chancol[1]), 0x000000FF);
     EXPECT_EQ(backColourOf(ui().ColourLabel[1]), 0x000000FF);
     EXPECT_EQ(state().ScreenColour, kWhite);
     EXPECT_EQ(settingsLine(19), "255\t waveform colour2");
 
     // The button-face square hands on the system colour, not its look today.
-    tb.chancol[0]->click();
-    QTest::mouseClick(tb.Colour[16], Qt::LeftButton);
+    tb.controls().chancol[0]->click();
+    QTest::mouseClick(tb.controls().Colour[16], Qt::LeftButton);
     EXPECT_EQ(state().ChanColour[0], kButtonFace);
     EXPECT_EQ(backColourOf(ui().ColourLabel[0]), kButtonFace);
 }
@@ -207,16 +207,16 @@ TEST_F(ToolBoxWindow, ColourSquaresAndTargetButtonsShowTheirColourExactly)
         {17, QColor(255, 0, 0)},  {20, QColor(0, 255, 0)},  {22, QColor(0, 0, 255)},
         {40, QColor(0, 0, 0)},    {0, QColor(255, 255, 255)}, {16, QColor(200, 170, 40)},
     };
-    tb.chancol[0]->click();
+    tb.controls().chancol[0]->click();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.square);
         QApplication::setPalette(c.square == 16 ? tinted : desktop);
-        QTest::mouseClick(tb.Colour[c.square], Qt::LeftButton);
-        EXPECT_EQ(pixelsOtherThan(*tb.Colour[c.square], c.shown), std::string());
-        EXPECT_EQ(pixelsOtherThan(*tb.chancol[0], c.shown), std::string());
-        tb.chancol[0]->setDown(true);
-        EXPECT_EQ(pixelsOtherThan(*tb.chancol[0], c.shown), std::string()) << "held down";
-        tb.chancol[0]->setDown(false);
+        QTest::mouseClick(tb.controls().Colour[c.square], Qt::LeftButton);
+        EXPECT_EQ(pixelsOtherThan(*tb.controls().Colour[c.square], c.shown), std::string());
+        EXPECT_EQ(pixelsOtherThan(*tb.controls().chancol[0], c.shown), std::string());
+        tb.controls().chancol[0]->setDown(true);
+        EXPECT_EQ(pixelsOtherThan(*tb.controls().chancol[0], c.shown), std::string()) << "held down";
+        tb.controls().chancol[0]->setDown(false);
     }
     QApplication::setPalette(desktop);
 }
@@ -225,64 +225,64 @@ TEST_F(ToolBoxWindow, TheScreenAsTargetLeavesTheCalibrationAlone)
 {
     load();
     TracoryToolBox &tb = toolBox();
-    tb.Option1[1]->click();
-    tb.Option2[0]->click();
-    tb.VScroll1->setValue(77);
-    tb.Option1[2]->click();
-    tb.Gain1[0]->click();
+    tb.controls().Option1[1]->click();
+    tb.controls().Option2[0]->click();
+    tb.controls().VScroll1->setValue(77);
+    tb.controls().Option1[2]->click();
+    tb.controls().Gain1[0]->click();
     const AppState before = state();
 
-    tb.chancol[2]->click();
-    EXPECT_EQ(tb.VScroll1->value(), 77);
-    EXPECT_TRUE(tb.Option2[0]->isChecked());
-    EXPECT_EQ(tb.VScroll2->value(), 22);
-    EXPECT_TRUE(tb.Gain1[0]->isChecked());
+    tb.controls().chancol[2]->click();
+    EXPECT_EQ(tb.controls().VScroll1->value(), 77);
+    EXPECT_TRUE(tb.controls().Option2[0]->isChecked());
+    EXPECT_EQ(tb.controls().VScroll2->value(), 22);
+    EXPECT_TRUE(tb.controls().Gain1[0]->isChecked());
     // Nothing on the panels stands for the screen: they keep their values,
     // cannot be moved, and changing them from code stores nothing.
-    EXPECT_FALSE(tb.VScroll1->isEnabled());
-    EXPECT_FALSE(tb.Gain1[3]->isEnabled());
-    tb.Option1[1]->click();
-    tb.Option1[2]->click();
-    tb.Gain1[5]->setChecked(true);
-    tb.VScroll2->setValue(200);
-    tb.Option2[1]->setChecked(true);
-    tb.VScroll1->setValue(9);
+    EXPECT_FALSE(tb.controls().VScroll1->isEnabled());
+    EXPECT_FALSE(tb.controls().Gain1[3]->isEnabled());
+    tb.controls().Option1[1]->click();
+    tb.controls().Option1[2]->click();
+    tb.controls().Gain1[5]->setChecked(true);
+    tb.controls().VScroll2->setValue(200);
+    tb.controls().Option2[1]->setChecked(true);
+    tb.controls().VScroll1->setValue(9);
     EXPECT_EQ(state().ChanGain, before.ChanGain);
     EXPECT_EQ(state().ChanBias, before.ChanBias);
     EXPECT_EQ(state().BiasValue, before.BiasValue);
     EXPECT_EQ(state().Pot, before.Pot);
 
-    tb.chancol[0]->click();
-    EXPECT_TRUE(tb.VScroll1->isEnabled());
+    tb.controls().chancol[0]->click();
+    EXPECT_TRUE(tb.controls().VScroll1->isEnabled());
 }
 
 TEST_F(ToolBoxWindow, BiasSliderStoresTheRangeValueAndTheLiveBias)
 {
     load();
     TracoryToolBox &tb = toolBox();
-    tb.chancol[1]->click();
-    tb.Option1[1]->click();
-    EXPECT_FALSE(tb.Frame2->isHidden());
-    EXPECT_TRUE(tb.Frame1->isHidden());
+    tb.controls().chancol[1]->click();
+    tb.controls().Option1[1]->click();
+    EXPECT_FALSE(tb.controls().Frame2->isHidden());
+    EXPECT_TRUE(tb.controls().Frame1->isHidden());
     EXPECT_EQ(h.app->model().toolBox().BiasRange, 1);
-    EXPECT_EQ(tb.VScroll1->value(), state().BiasValue[1][2]);
+    EXPECT_EQ(tb.controls().VScroll1->value(), state().BiasValue[1][2]);
 
-    tb.Option2[0]->click(); // "+5V"
+    tb.controls().Option2[0]->click(); // "+5V"
     EXPECT_EQ(h.app->model().toolBox().BiasRange, 0);
-    EXPECT_EQ(tb.VScroll1->value(), 127);
-    EXPECT_EQ(tb.Label3->text(), QStringLiteral("127"));
-    tb.SendPIC->click();
-    ASSERT_FALSE(tb.OK->isHidden());
+    EXPECT_EQ(tb.controls().VScroll1->value(), 127);
+    EXPECT_EQ(tb.controls().Label3->text(), QStringLiteral("127"));
+    tb.controls().SendPIC->click();
+    ASSERT_FALSE(tb.controls().OK->isHidden());
 
-    tb.VScroll1->setValue(100);
+    tb.controls().VScroll1->setValue(100);
     EXPECT_EQ(state().BiasValue[0][2], 100);
     EXPECT_EQ(state().ChanBias[1], 100);
     EXPECT_EQ(state().Pot[3], 155);
     EXPECT_EQ(state().BiasValue[1][2], 63);
     EXPECT_EQ(state().ChanBias[0], 63);
-    EXPECT_EQ(tb.Label3->text(), QStringLiteral("100"));
-    EXPECT_TRUE(tb.OK->isHidden());
-    EXPECT_TRUE(tb.Ok2->isHidden());
+    EXPECT_EQ(tb.controls().Label3->text(), QStringLiteral("100"));
+    EXPECT_TRUE(tb.controls().OK->isHidden());
+    EXPECT_TRUE(tb.controls().Ok2->isHidden());
 }
 
 TEST_F(ToolBoxWindow, GainStepsAndTheGainSliderSetTheLiveGainOnly)
@@ -290,58 +290,58 @@ TEST_F(ToolBoxWindow, GainStepsAndTheGainSliderSetTheLiveGainOnly)
     load();
     TracoryToolBox &tb = toolBox();
     ASSERT_EQ(state().GainValue[0], 22);
-    tb.Option1[2]->click();
-    EXPECT_FALSE(tb.Frame3->isHidden());
-    EXPECT_EQ(tb.VScroll2->value(), state().ChanGain[0]);
+    tb.controls().Option1[2]->click();
+    EXPECT_FALSE(tb.controls().Frame3->isHidden());
+    EXPECT_EQ(tb.controls().VScroll2->value(), state().ChanGain[0]);
     h.app->model().setRegChanged(false);
 
-    tb.Gain1[0]->click(); // "x10"
+    tb.controls().Gain1[0]->click(); // "x10"
     EXPECT_EQ(state().ChanGain[0], 22);
-    EXPECT_EQ(tb.VScroll2->value(), 22);
-    EXPECT_EQ(tb.Label8->text(), QStringLiteral("22"));
+    EXPECT_EQ(tb.controls().VScroll2->value(), 22);
+    EXPECT_EQ(tb.controls().Label8->text(), QStringLiteral("22"));
     EXPECT_EQ(state().Pot[0], 233);
     EXPECT_TRUE(state().RegChanged);
 
-    tb.VScroll2->setValue(200);
+    tb.controls().VScroll2->setValue(200);
     EXPECT_EQ(state().ChanGain[0], 200);
     EXPECT_EQ(state().Pot[0], 55);
     EXPECT_EQ(state().GainValue[0], 22);
 
     // Choosing the channel again selects "x1", which is a change here, so
     // the channel takes the x1 gain.
-    tb.chancol[0]->click();
-    EXPECT_TRUE(tb.Gain1[3]->isChecked());
+    tb.controls().chancol[0]->click();
+    EXPECT_TRUE(tb.controls().Gain1[3]->isChecked());
     EXPECT_EQ(state().ChanGain[0], state().GainValue[3]);
-    EXPECT_EQ(tb.VScroll2->value(), state().GainValue[3]);
+    EXPECT_EQ(tb.controls().VScroll2->value(), state().GainValue[3]);
 }
 
 TEST_F(ToolBoxWindow, SendToPicSendsTheSettingsAndShowsOkWhateverTheOutcome)
 {
     load();
     TracoryToolBox &tb = toolBox();
-    tb.Option1[1]->click();
+    tb.controls().Option1[1]->click();
     h.app->model().setChanGain(1, 85);
 
-    tb.SendPIC->click();
+    tb.controls().SendPIC->click();
     EXPECT_EQ(mainSerial.sent, QByteArray("S\x00\x7F\xC0\xAA\xC0\x00", 7));
     EXPECT_FALSE(mainSerial.isPortOpen());
     EXPECT_TRUE(h.messenger.messages().empty());
-    EXPECT_FALSE(tb.OK->isHidden());
-    EXPECT_FALSE(tb.Ok2->isHidden());
+    EXPECT_FALSE(tb.controls().OK->isHidden());
+    EXPECT_FALSE(tb.controls().Ok2->isHidden());
     EXPECT_EQ(settingsLine(8), "85\tgain 2");
 
     // A silent unit: the exchange's own message, then the two labels.
     mainSerial.setScript([](char) { return QByteArray(); });
     mainSerial.sent.clear();
     bool okShownWithTheMessage = true;
-    h.messenger.whileShown = [&](const RecordingMessenger::Event &) { okShownWithTheMessage = tb.OK->isVisible(); };
-    tb.SendPIC2->click();
+    h.messenger.whileShown = [&](const RecordingMessenger::Event &) { okShownWithTheMessage = tb.controls().OK->isVisible(); };
+    tb.controls().SendPIC2->click();
     const auto boxes = h.messenger.messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("An error occured - Point B\r\nSent S Received  Timeout exceeded"));
     EXPECT_FALSE(okShownWithTheMessage);
-    EXPECT_FALSE(tb.OK->isHidden());
-    EXPECT_FALSE(tb.Ok2->isHidden());
+    EXPECT_FALSE(tb.controls().OK->isHidden());
+    EXPECT_FALSE(tb.controls().Ok2->isHidden());
     EXPECT_FALSE(h.app->capture().isCapturing());
     EXPECT_FALSE(mainSerial.isPortOpen());
 
@@ -350,13 +350,13 @@ TEST_F(ToolBoxWindow, SendToPicSendsTheSettingsAndShowsOkWhateverTheOutcome)
                                      QStringLiteral("Com2 (/dev/scripted2) cannot be opened: No such file or directory")};
     mainSerial.sent.clear();
     h.messenger.clear();
-    tb.SendPIC->click();
+    tb.controls().SendPIC->click();
     ASSERT_EQ(h.messenger.messages().size(), 1u);
     EXPECT_EQ(h.messenger.messages()[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(h.messenger.messages()[0].text.startsWith(
         QStringLiteral("Com2 (/dev/scripted2) cannot be opened: No such file or directory. ")));
     EXPECT_TRUE(mainSerial.sent.isEmpty());
-    EXPECT_FALSE(tb.OK->isHidden());
+    EXPECT_FALSE(tb.controls().OK->isHidden());
     EXPECT_EQ(ui().StartIt->text(), QStringLiteral("Start"));
 }
 
@@ -369,14 +369,14 @@ TEST_F(ToolBoxWindow, SendToPicDuringACaptureHandsTheSettingsToTheCapture)
     ASSERT_FALSE(state().RegChanged);
     mainSerial.sent.clear();
 
-    toolBox().Option1[2]->click();
-    toolBox().Gain1[0]->click();
+    toolBox().controls().Option1[2]->click();
+    toolBox().controls().Gain1[0]->click();
     h.app->model().setRegChanged(false);
-    toolBox().SendPIC2->click();
+    toolBox().controls().SendPIC2->click();
     EXPECT_TRUE(capture.isCapturing());
     EXPECT_TRUE(mainSerial.isPortOpen());
     EXPECT_TRUE(mainSerial.sent.isEmpty());
-    EXPECT_FALSE(toolBox().Ok2->isHidden());
+    EXPECT_FALSE(toolBox().controls().Ok2->isHidden());
     EXPECT_TRUE(state().RegChanged);
 
     capture.GetPICdata();
@@ -389,20 +389,20 @@ TEST_F(ToolBoxWindow, PortAndSpeedList)
 {
     load();
     TracoryToolBox &tb = toolBox();
-    tb.Port[0]->click();
+    tb.controls().Port[0]->click();
     EXPECT_EQ(state().ComPort, 1);
 
-    chooseEntry(*tb.Combo1, 1);
-    EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("57600  Baud"));
+    chooseEntry(*tb.controls().Combo1, 1);
+    EXPECT_EQ(tb.controls().Combo1->currentText(), QStringLiteral("57600  Baud"));
     EXPECT_EQ(state().Baudrate, 57600);
     EXPECT_EQ(settingsLine(1), "57600\tBaudrate");
     EXPECT_EQ(settingsLine(2), "1\tComport val + 1");
 
     // Typing runs nothing until the baud change reads the text.
     const QByteArray written = folder.read(kSettingsFileName);
-    typeText(*tb.Combo1, QStringLiteral("1200"));
-    QTest::keyClick(tb.Combo1->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(tb.Combo1->currentText(), QStringLiteral("1200"));
+    typeText(*tb.controls().Combo1, QStringLiteral("1200"));
+    QTest::keyClick(tb.controls().Combo1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(tb.controls().Combo1->currentText(), QStringLiteral("1200"));
     EXPECT_EQ(state().Baudrate, 57600);
     EXPECT_EQ(folder.read(kSettingsFileName), written);
 }
@@ -413,7 +413,7 @@ TEST_F(ToolBoxWindow, PortAndSpeedList)
 TEST_F(ToolBoxWindow, AReopenedToolBoxShowsThePortInForce)
 {
     load();
-    toolBox().Exit->click();
+    toolBox().controls().Exit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const struct
     {
@@ -424,18 +424,18 @@ TEST_F(ToolBoxWindow, AReopenedToolBoxShowsThePortInForce)
         SCOPED_TRACE(c.chosen);
         ui().ToolBox->click();
         ASSERT_NE(h.app->toolBox(), nullptr);
-        h.app->toolBox()->Port[c.chosen]->click();
+        h.app->toolBox()->controls().Port[c.chosen]->click();
         ASSERT_EQ(state().ComPort, c.comPort);
-        h.app->toolBox()->Exit->click();
+        h.app->toolBox()->controls().Exit->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QByteArray settings = folder.read(kSettingsFileName);
         for (int reopening = 0; reopening < 2; ++reopening) {
             ui().ToolBox->click();
             TracoryToolBox &reopened = *h.app->toolBox();
             EXPECT_TRUE(reopened.isVisible());
-            EXPECT_EQ(reopened.Port[0]->isChecked(), c.comPort == 1);
-            EXPECT_EQ(reopened.Port[1]->isChecked(), c.comPort == 2);
-            reopened.Exit->click();
+            EXPECT_EQ(reopened.controls().Port[0]->isChecked(), c.comPort == 1);
+            EXPECT_EQ(reopened.controls().Port[1]->isChecked(), c.comPort == 2);
+            reopened.controls().Exit->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         EXPECT_EQ(state().ComPort, c.comPort);
@@ -447,18 +447,18 @@ TEST_F(ToolBoxWindow, AReopenedToolBoxShowsThePortInForce)
 TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
 {
     load();
-    ASSERT_TRUE(toolBox().Port[1]->isChecked());
+    ASSERT_TRUE(toolBox().controls().Port[1]->isChecked());
     TracoryModel &model = h.app->model();
 
     TracoryToolBox first(model, h.app->unitLink(), toolSerial, h.messenger, h.app->zoom());
     first.open();
-    first.Port[0]->click();
-    typeText(*first.Combo1, QStringLiteral("57600  Baud"));
-    first.ChangeBaud->click();
+    first.controls().Port[0]->click();
+    typeText(*first.controls().Combo1, QStringLiteral("57600  Baud"));
+    first.controls().ChangeBaud->click();
     ASSERT_EQ(model.toolBox().BaudCode, 21);
-    first.Option1[2]->click();
+    first.controls().Option1[2]->click();
     QSignalSpy closed(&first, &TracoryToolBox::closed);
-    first.Exit->click();
+    first.controls().Exit->click();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(first.isVisible());
     // Closing by the window's frame says the same.
@@ -469,18 +469,18 @@ TEST_F(ToolBoxWindow, ClosingDiscardsAndANewWindowStartsFromItsDesign)
     TracoryToolBox fresh(model, h.app->unitLink(), toolSerial, h.messenger, h.app->zoom());
     fresh.open();
     // The port in force is shown, as in the window start-up set up.
-    EXPECT_TRUE(fresh.Port[0]->isChecked());
-    EXPECT_FALSE(fresh.Port[1]->isChecked());
+    EXPECT_TRUE(fresh.controls().Port[0]->isChecked());
+    EXPECT_FALSE(fresh.controls().Port[1]->isChecked());
     EXPECT_EQ(state().ComPort, 1);
-    EXPECT_TRUE(fresh.Option1[0]->isChecked());
-    EXPECT_TRUE(fresh.Frame3->isHidden());
+    EXPECT_TRUE(fresh.controls().Option1[0]->isChecked());
+    EXPECT_TRUE(fresh.controls().Frame3->isHidden());
     // The tool box's variables are the program's, not the window's: a typed
     // speed sends the code the first window found.
-    typeText(*fresh.Combo1, QStringLiteral("1200"));
+    typeText(*fresh.controls().Combo1, QStringLiteral("1200"));
     toolSerial.sent.clear();
-    fresh.ChangeBaud->click();
+    fresh.controls().ChangeBaud->click();
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x15"));
-    EXPECT_EQ(fresh.Label9->text(), QStringLiteral("Baud 1200 21"));
+    EXPECT_EQ(fresh.controls().Label9->text(), QStringLiteral("Baud 1200 21"));
 }
 
 // Through the main window's button, as a user opens it: every opening builds
@@ -498,9 +498,9 @@ TEST_F(ToolBoxWindow, TheToolBoxButtonOpensAFreshWindowAndKeepsTheCalibration)
     EXPECT_EQ(state().BiasValue, calibration);
 
     // "+5V" chosen, then the window closed and opened again.
-    first->Option1[1]->click();
-    first->Option2[0]->click();
-    first->Exit->click();
+    first->controls().Option1[1]->click();
+    first->controls().Option2[0]->click();
+    first->controls().Exit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(h.app->toolBox(), nullptr);
     ui().ToolBox->click();
@@ -519,8 +519,8 @@ TEST_F(ToolBoxWindow, PalettePicksAndPotsReachTheMainWindowThroughTheModel)
     QSignalSpy colours(&model, &TracoryModel::ChanColourChanged);
     QSignalSpy gains(&model, &TracoryModel::ChanGainChanged);
 
-    tb.chancol[1]->click();
-    QTest::mouseClick(tb.Colour[17], Qt::LeftButton); // red
+    tb.controls().chancol[1]->click();
+    QTest::mouseClick(tb.controls().Colour[17], Qt::LeftButton); // red
     ASSERT_EQ(colours.count(), 1);
     EXPECT_EQ(colours[0][0].toInt(), 1);
     EXPECT_EQ(colours[0][1].value<std::int32_t>(), 0x000000FF);
@@ -528,9 +528,9 @@ TEST_F(ToolBoxWindow, PalettePicksAndPotsReachTheMainWindowThroughTheModel)
     model.setChanColour(1, kCyan);
     EXPECT_EQ(backColourOf(ui().ColourLabel[1]), kCyan);
 
-    tb.Option1[2]->click();
+    tb.controls().Option1[2]->click();
     gains.clear();
-    tb.VScroll2->setValue(200);
+    tb.controls().VScroll2->setValue(200);
     ASSERT_EQ(gains.count(), 1);
     EXPECT_EQ(gains[0][0].toInt(), 1);
     EXPECT_EQ(gains[0][1].toInt(), 200);
@@ -542,7 +542,7 @@ TEST_F(ToolBoxWindow, ASettingsWriteThatFailsIsReportedInTheMessageWindow)
     load();
     QFile::remove(folder.file(kSettingsFileName));
     QDir(folder.path()).mkdir(kSettingsFileName);
-    QTest::mouseClick(toolBox().Colour[0], Qt::LeftButton);
+    QTest::mouseClick(toolBox().controls().Colour[0], Qt::LeftButton);
     TracoryShowError &window = h.app->showError();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.Label3->text(), QStringLiteral("Error number 75"));

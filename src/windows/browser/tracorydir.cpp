@@ -145,6 +145,21 @@ TracoryDir::TracoryDir(TracoryModel &model, const Volumes &volumes, SharedZoom &
     fit(zoom.zoom());
 }
 
+MaybeFailure TracoryDir::goToDrive(const QString &drive)
+{
+    return Drive1->setDrive(drive);
+}
+
+MaybeFailure TracoryDir::goToFolder(const QString &path)
+{
+    return Dir1->setPath(path);
+}
+
+void TracoryDir::listHistoryEntry(const QString &entry)
+{
+    Combo1->addSorted(entry);
+}
+
 void TracoryDir::bindControls()
 {
     DesignSurface &s = *m_surface;

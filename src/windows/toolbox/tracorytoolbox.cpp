@@ -490,6 +490,22 @@ void TracoryToolBox::showSpeed()
     Combo1->setEditText(QString::number(m_state.Baudrate, 'g', 15) + QStringLiteral(" Baud"));
 }
 
+void TracoryToolBox::fillSpeedList()
+{
+    for (const QString &entry : speedEntries())
+        Combo1->addItem(entry);
+}
+
+MaybeFailure TracoryToolBox::showLineInForce()
+{
+    Combo1->setEditText(QString::number(m_state.Baudrate, 'g', 15));
+    const int option = m_state.ComPort - 1;
+    if (option < 0 || option >= int(Port.size()))
+        return failureOf(FailureNumber::kInvalidValue);
+    Port[option]->setChecked(true);
+    return std::nullopt;
+}
+
 void TracoryToolBox::Port_Click(int index)
 {
     m_model.setComPort(index + 1);
