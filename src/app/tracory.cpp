@@ -3,7 +3,7 @@
 
 #include "core/failures/errorcontextscope.h"
 #include "app/capturelink.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
@@ -104,12 +104,13 @@ void Tracory::wireDir()
 
 void Tracory::wireMainWindow()
 {
-    m_spectrum = m_main->makePart<SpectrumDisplay>();
-    m_digital = m_main->makePart<DigitalDisplay>();
-    connect(m_digital.get(), &DigitalDisplay::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     // Every picture reaches the screen through the dispatcher: a capture from
     // the unit once the model has stored it, a loaded file when EXIT asks.
-    m_display = m_main->makePart<DisplayDispatcher>(*m_spectrum, *m_digital);
+    DisplayParts parts = makeDisplayParts(*m_main);
+    m_spectrum = std::move(parts.spectrum);
+    m_digital = std::move(parts.digital);
+    m_display = std::move(parts.display);
+    connect(m_digital.get(), &DigitalDisplay::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
 
     m_engine = std::make_unique<CaptureEngine>(m_model, *m_serial, m_openFiles);
     connect(m_engine.get(), &CaptureEngine::captureReady, &m_model, &TracoryModel::storeCapture);
@@ -121,8 +122,7 @@ void Tracory::wireMainWindow()
     // After capture control, whose grid timing handler sets what the start
     // slider's range is computed from.
     m_displayPaths = m_main->makePart<DisplayPaths>(*m_display);
-    connect(m_main.get(), &TracoryMain::specialNoteClicked, this, &Tracory::SpecialNote_Click);
-    connect(m_main.get(), &TracoryMain::calibClicked, this, &Tracory::Calib_Click);
+    connect(m_main.get(), &TracoryMain::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     connect(m_main.get(), &TracoryMain::toolBoxClicked, this, &Tracory::ToolBox_Click);
     connect(m_main.get(), &TracoryMain::dirRouteClicked, this, [this] {
         if (loadDir())
@@ -146,23 +146,6 @@ void Tracory::reportSettingsFailure(const Failure &failure)
 {
     const ErrorContextScope context(m_model, QStringLiteral("Cannot save the settings to ") + kSettingsFileName);
     reportFailure(failure);
-}
-
-void Tracory::SpecialNote_Click()
-{
-    m_services.messenger.showMessage(
-        MessageIcon::Exclamation,
-        QStringLiteral("Beware when sampling higher frequency waveforms that you do not sample at "
-                       "'Sub-Harmonic' rates,")
-            + QStringLiteral(" which will give erroneous results."));
-}
-
-void Tracory::Calib_Click()
-{
-    m_model.setScaleCalib(pathNumber(m_model.Mode()), m_model.WidthScroll());
-    m_main->showWidthSetting();
-    if (auto failure = SaveSettings())
-        reportSettingsFailure(*failure);
 }
 
 void Tracory::unload()

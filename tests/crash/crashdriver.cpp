@@ -14,7 +14,7 @@
 
 #include "windows/main/maincontrols.h"
 #include "core/files/settingsfile.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/textfile.h"
 #include "app/tracory.h"
 #include "windows/main/tracorymain.h"

@@ -2,7 +2,7 @@
 // The roads by which a value reaches the model from a window, or a window
 // from the model: each change is told once, a value set again to what it
 // holds is told nothing, and what shows the value follows it.
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/drawing/startrange.h"
 #include "core/files/capturefile.h"
 #include "core/files/settingsfile.h"

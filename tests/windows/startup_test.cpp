@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
 #include "core/files/settingsfile.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/history.h"

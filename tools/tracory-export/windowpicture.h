@@ -44,7 +44,6 @@ public:
     QImage picture(RecordKind kind, std::span<const std::uint8_t> samples);
 
 private:
-    void startUp();
 
     SharedZoom m_zoom;
     std::unique_ptr<TracoryModel> m_model;

@@ -43,6 +43,8 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
+    QObject::connect(controls.SpecialNote, &QPushButton::clicked, controls.SpecialNote,
+                     [this] { SpecialNote_Click(); });
     QObject::connect(&engine, &CaptureEngine::fetching, controls.RecordingText, [this] {
         m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
         m_ui.RecordingText->repaint();
@@ -314,6 +316,15 @@ void CaptureControl::showCapturing()
     const bool running = m_model.capturing();
     setBackColour(m_ui.StartIt, running ? kStopButtonColour : kStartButtonColour);
     m_ui.StartIt->setText(running ? QStringLiteral("Stop") : QStringLiteral("Start"));
+}
+
+void CaptureControl::SpecialNote_Click()
+{
+    m_messenger.showMessage(
+        MessageIcon::Exclamation,
+        QStringLiteral("Beware when sampling higher frequency waveforms that you do not sample at "
+                       "'Sub-Harmonic' rates,")
+            + QStringLiteral(" which will give erroneous results."));
 }
 
 void CaptureControl::picrate_Click(int index)

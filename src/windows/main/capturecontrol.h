@@ -48,6 +48,8 @@ public:
     void Timer1_Timer();
     void SaveMode_Click();
     void picrate_Click(int index);
+    // Special Note: the warning about sampling at sub-harmonic rates.
+    void SpecialNote_Click();
 
     // The configuration exchange, and one capture cycle.
     void SendData2();

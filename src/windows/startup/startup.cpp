@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 
 #include "core/failures/errorcontextscope.h"
 #include "core/files/textfile.h"
 #include "core/model/settingsinforce.h"
+#include "core/files/capturefile.h"
+#include "core/files/clock.h"
+#include "core/files/history.h"
+#include "core/files/recordingmender.h"
+#include "core/files/settingsfile.h"
+#include "core/model/tracorymodel.h"
+#include "core/unit/gridtiming.h"
+#include "ui/messenger.h"
+#include "windows/browser/tracorydir.h"
+#include "windows/main/digitaldisplay.h"
 #include "windows/main/displaydispatcher.h"
 #include "windows/main/spectrumdisplay.h"
 #include "windows/main/tracorymain.h"
-#include "core/files/capturefile.h"
-#include "core/files/history.h"
-#include "core/files/recordingmender.h"
-#include "windows/browser/tracorydir.h"
-#include "windows/main/capturecontrol.h"
 #include "windows/toolbox/tracorytoolbox.h"
-#include "core/files/clock.h"
-#include "ui/messenger.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +66,47 @@ QString nonRecoverableText(const QString &errorContext)
         + cr + cr + QStringLiteral("The loading has been aborted and you will be returned to the previous screen.");
 }
 
+// The display's part of the defaults step. "1ms" is already the design's
+// choice, so selecting it runs nothing: the timing code it stands for is set
+// as its handler would set it.
+void assignDisplayDefaults(const StartupDisplay &d)
+{
+    d.model.setPicrate(kStartupGridOption);
+    d.model.setPicRate(picRateForOption(kStartupGridOption));
+    for (int c = 0; c < 2; ++c)
+        d.model.setOffset(c, 128);
+    d.main.setUpTraceArea();
+    d.model.setDisplayPath(DisplayPathKind::Scope);
+    d.main.showDisplayPath(d.model.DisplayPath());
+}
+
+// The display's part of the end of a settings read.
+void showSettingsRead(const StartupDisplay &d)
+{
+    finishSettingsRead(d.model);
+    d.main.showWidthSetting();
+}
+
 } // namespace
+
+DisplayParts makeDisplayParts(TracoryMain &main)
+{
+    DisplayParts parts;
+    parts.spectrum = main.makePart<SpectrumDisplay>();
+    parts.digital = main.makePart<DigitalDisplay>();
+    parts.display = main.makePart<DisplayDispatcher>(*parts.spectrum, *parts.digital);
+    return parts;
+}
+
+void startUpDisplay(const StartupDisplay &d)
+{
+    d.model.assignStartupDefaults();
+    assignDisplayDefaults(d);
+    showSettingsRead(d);
+    d.display.showColours();
+    d.main.layOutGrid();
+    d.spectrum.SetupFFT();
+}
 
 QString firstRunLine(const QDateTime &when)
 {
@@ -71,18 +114,23 @@ QString firstRunLine(const QDateTime &when)
         + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-Tracory::LoadOutcome Startup::run()
+StartupDisplay Startup::displayParts()
+{
+    return {m_app.model(), m_app.main(), m_app.display(), m_app.spectrum()};
+}
+
+LoadOutcome Startup::run()
 {
     beginLoading();
     if (detectFirstRun() || assignDefaults()) {
         endWithNonRecoverableMessage();
-        return Tracory::LoadOutcome::Ended;
+        return LoadOutcome::Ended;
     }
     for (Step step : {&Startup::readSettings, &Startup::applyColours, &Startup::selectGainsAndChangeReg,
                       &Startup::setToolBoxSpeedAndPort, &Startup::layOutGridAndScales,
                       &Startup::setUpSpectrumTables, &Startup::pointBrowser, &Startup::readHistory}) {
         if (!runRecoverable(step))
-            return Tracory::LoadOutcome::Ended;
+            return LoadOutcome::Ended;
     }
     // A crash while recording may have torn the last record of a recording
     // here: it is no capture, and cut off it leaves the file whole. Done from
@@ -92,7 +140,7 @@ Tracory::LoadOutcome Startup::run()
     if (m_settingsNotice)
         m_app.messenger().showMessage(MessageIcon::Exclamation, *m_settingsNotice);
     welcome();
-    return Tracory::LoadOutcome::Running;
+    return LoadOutcome::Running;
 }
 
 bool Startup::runRecoverable(Step step)
@@ -111,7 +159,7 @@ bool Startup::runRecoverable(Step step)
 void Startup::endWithNonRecoverableMessage()
 {
     m_app.messenger().beep();
-    m_app.messenger().showMessage(MessageIcon::Critical, nonRecoverableText(m_app.state().ErrorContext));
+    m_app.messenger().showMessage(MessageIcon::Critical, nonRecoverableText(m_app.model().state().ErrorContext));
     m_app.unload();
 }
 
@@ -145,27 +193,14 @@ MaybeFailure Startup::detectFirstRun()
 // Step 3
 MaybeFailure Startup::assignDefaults()
 {
-    TracoryMain &main = m_app.main();
     m_app.model().assignStartupDefaults();
-
-    // "1ms" is already the design's choice, so selecting it runs nothing:
-    // its handler is run directly.
-    m_app.model().setPicrate(4);
-    m_app.capture().picrate_Click(4);
-
-    main.showStartButton();
+    m_app.main().showStartButton();
 
     if (!m_app.loadToolBox())
         return failureOf(FailureNumber::kDeviceUnavailable);
     m_app.toolBox()->fillSpeedList();
 
-    for (int c = 0; c < 2; ++c)
-        m_app.model().setOffset(c, 128);
-
-    main.setUpTraceArea();
-
-    m_app.model().setDisplayPath(DisplayPathKind::Scope);
-    main.showDisplayPath(m_app.model().DisplayPath());
+    assignDisplayDefaults(displayParts());
     return std::nullopt;
 }
 
@@ -202,8 +237,7 @@ MaybeFailure Startup::readSettings()
 
 void Startup::finishReadingSettings()
 {
-    finishSettingsRead(m_app.model());
-    m_app.main().showWidthSetting();
+    showSettingsRead(displayParts());
     m_app.model().setErrorContext(StartupText::kUnknownProblem);
 }
 
