@@ -19,6 +19,9 @@ using namespace tracory;
 
 namespace {
 
+// The program's name, in the title of its message boxes too.
+const QString kProgramName = QStringLiteral("Tracory");
+
 QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
@@ -59,7 +62,7 @@ int refuseOwnFolder(int argc, char *argv[], const QString &problem)
     print(stderr, QStringLiteral("tracory: ") + problem + QStringLiteral(".\n"));
     QApplication application(argc, argv);
     usePlatformLook();
-    DialogMessenger messenger;
+    DialogMessenger messenger(kProgramName);
     messenger.showMessage(MessageIcon::Critical, QStringLiteral("Tracory cannot start: ") + problem + QLatin1Char('.'));
     return 1;
 }
@@ -92,11 +95,11 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     usePlatformLook();
-    QApplication::setApplicationName(QStringLiteral("Tracory"));
+    QApplication::setApplicationName(kProgramName);
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    DialogMessenger messenger;
+    DialogMessenger messenger(kProgramName);
     SystemClock clock;
     Tracory tracory({messenger, clock, nullptr, nullptr, nullptr, nullptr, line.start->ports});
     messenger.setBoxParent(&tracory.main());

@@ -29,15 +29,10 @@ void TracoryDir::File1_dblClick(const QString &name)
     m_slots.SlotPath[slot] = path;
     m_slots.SlotName[slot] = name;
 
-    FileMeasure measure;
-    {
-        const ErrorContextScope context(m_model, path);
-        measure = measureCaptureFile(path);
-        if (measure.failure) {
-            report(*measure.failure);
-            return;
-        }
-    }
+    const std::optional<FileMeasure> measured = measureReporting(path);
+    if (!measured)
+        return;
+    const FileMeasure &measure = *measured;
     m_slots.SlotBytes[slot] = measure.dataBytes;
     if (!measure.loadable) {
         Label2->setText(QStringLiteral("NOT ENOUGH BYTES IN FILE!"));

@@ -45,17 +45,13 @@ const QString kFolderContext = QStringLiteral("Problem Trying to Change Director
 
 std::vector<ControlSpec> design()
 {
-    std::vector<ControlSpec> rows;
+    DesignRows rows;
+    // Nearly every row has the hint that points to the notes.
     auto add = [&rows](QString name, ControlKind kind, QRectF twips, QString text = {},
                        QString toolTip = {}) -> ControlSpec & {
-        ControlSpec row;
-        row.name = std::move(name);
-        row.kind = kind;
-        row.twips = twips;
-        row.text = std::move(text);
+        ControlSpec &row = rows.add(std::move(name), kind, twips, std::move(text));
         row.toolTip = std::move(toolTip);
-        rows.push_back(std::move(row));
-        return rows.back();
+        return row;
     };
     using K = ControlKind;
     add(QStringLiteral("Combo1"), K::SortedCombo, {720, 120, 5055, 315}, {}, kNotesHint).backColour = kBrowserEntryBackground;
@@ -92,7 +88,7 @@ std::vector<ControlSpec> design()
     add(QStringLiteral("Label12"), K::Label, {120, 5400, 3135, 255},
         QStringLiteral("Click on file name to view details"), kNotesHint)
         .centred = true;
-    return rows;
+    return std::move(rows).rows();
 }
 
 template <typename T>
@@ -323,6 +319,17 @@ void TracoryDir::Dir1_Change()
         m_model.setBrowsePath(pathKey(path));
 }
 
+std::optional<FileMeasure> TracoryDir::measureReporting(const QString &path)
+{
+    const ErrorContextScope context(m_model, path);
+    FileMeasure measure = measureCaptureFile(path);
+    if (measure.failure) {
+        report(*measure.failure);
+        return std::nullopt;
+    }
+    return measure;
+}
+
 void TracoryDir::addToHistory(const QString &folder)
 {
     const HistoryAdd add = m_model.addToHistory(m_volumes, folder);
@@ -359,15 +366,10 @@ void TracoryDir::File1_Click(const QString &name)
                      + QString::number(info.size()) + QStringLiteral(" bytes"));
 
     path = pathKey(path);
-    FileMeasure measure;
-    {
-        const ErrorContextScope context(m_model, path);
-        measure = measureCaptureFile(path);
-        if (measure.failure) {
-            report(*measure.failure);
-            return;
-        }
-    }
+    const std::optional<FileMeasure> measured = measureReporting(path);
+    if (!measured)
+        return;
+    const FileMeasure &measure = *measured;
 
     Text1->setText(name);
     SelectedPath = path;

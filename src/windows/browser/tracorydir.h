@@ -2,10 +2,13 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "core/files/capturefile.h"
 #include "windows/browser/captureloading.h"
 #include "windows/browser/dircontrols.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace tracory {
 
@@ -102,6 +105,9 @@ private:
     // EXIT's history step: sorted, de-duplicated, written and shown again.
     void writeHistory();
     void report(const Failure &failure);
+    // A capture file measured, its path the context of a failure, which is
+    // reported: then nothing.
+    std::optional<FileMeasure> measureReporting(const QString &path);
 
     TracoryModel &m_model;
     const AppState &m_state;

@@ -34,11 +34,6 @@ constexpr double kGridUnits = 256;
 constexpr double kGridStep = kGridUnits / 10;
 constexpr double kTraceAreaTwipsHeight = 6375;
 
-QString indexed(const char *name, int index)
-{
-    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-}
-
 } // namespace
 
 TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)

@@ -43,31 +43,7 @@ constexpr int kRangePlusMinus5V = 1;
 // Label2's design indices for the three colour targets.
 constexpr int kTargetLabelIndex[3] = {0, 1, 7};
 
-QString indexed(const char *name, int index)
-{
-    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-}
-
-// Rows in the order they are created: a container before what it holds.
-class Design
-{
-public:
-    ControlSpec &add(QString name, ControlKind kind, QRectF twips, QString text = {}, QString parent = {})
-    {
-        ControlSpec row;
-        row.name = std::move(name);
-        row.kind = kind;
-        row.twips = twips;
-        row.text = std::move(text);
-        row.parent = std::move(parent);
-        m_rows.push_back(std::move(row));
-        return m_rows.back();
-    }
-    std::vector<ControlSpec> rows() && { return std::move(m_rows); }
-
-private:
-    std::vector<ControlSpec> m_rows;
-};
+using Design = DesignRows;
 
 ScrollRange potRange()
 {
