@@ -182,8 +182,6 @@ void TracoryModel::setDisplayPath(DisplayPathKind path)
         Q_EMIT DisplayPathChanged(path);
 }
 
-// --- end of the display path in force ---
-
 void TracoryModel::storeCapture(const Capture &capture)
 {
     const CaptureChannels channels = splitCapture(capture.bytes, capture.mode);
@@ -240,8 +238,6 @@ void TracoryModel::setRefreshIt(bool offered)
     if (assignField(m_RefreshIt, offered))
         Q_EMIT RefreshItChanged(offered);
 }
-
-// --- end of the loaded capture file ---
 
 void TracoryModel::assignStartupDefaults()
 {

@@ -120,7 +120,6 @@ public:
     // DisplayPath: the path whose controls are in place and which draws.
     DisplayPathKind DisplayPath() const { return m_state.DisplayPath; }
     void setDisplayPath(DisplayPathKind path);
-    // --- end of the display path in force ---
 
     // The road of every picture to the screen. A capture from the unit is
     // split into the first two channel buffers, and the display path in
@@ -170,7 +169,7 @@ public:
     void setBaudrate(double baud);
     int ComPort() const { return m_state.ComPort; }
     void setComPort(int port);
-    // --- end of what the tool box edits ----------------------------------------
+
     // --- The loaded capture file: what the browser's loader and EXIT change ---
     // The loader's buffer fill: a capture file read by readCaptureFile goes
     // into the channel buffers from ChanData(0) on. When the file was read
@@ -187,7 +186,6 @@ public:
     // a capture takes it away while it runs.
     bool RefreshIt() const { return m_RefreshIt; }
     void setRefreshIt(bool offered);
-    // --- end of the loaded capture file ---
 
     // --- Values that no view shows ---
     // They change through these methods alone, and tell nobody: what reads

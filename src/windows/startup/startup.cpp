@@ -163,7 +163,8 @@ void Startup::endWithNonRecoverableMessage()
     m_app.unload();
 }
 
-// Step 1
+// Step 1, the beginning: a failure before any step names its own cause is an
+// unknown problem, told with the generic advice.
 void Startup::beginLoading()
 {
     TracoryModel &model = m_app.model();
@@ -172,7 +173,8 @@ void Startup::beginLoading()
     model.setErrText(StartupText::kGenericAdvice);
 }
 
-// Step 2: the clear file is only ever opened, never read.
+// Step 2, the first run: a folder without the clear file is met for the first
+// time, and the file is written. It is only ever opened, never read.
 MaybeFailure Startup::detectFirstRun()
 {
     const QString clearFile = inCurrentFolder(kClearFileName);
@@ -190,7 +192,9 @@ MaybeFailure Startup::detectFirstRun()
     return std::nullopt;
 }
 
-// Step 3
+// Step 3, the defaults: the start-up values of the variables, the Start
+// button, the tool box (built hidden) with its speed list, and the display's
+// defaults.
 MaybeFailure Startup::assignDefaults()
 {
     m_app.model().assignStartupDefaults();
@@ -204,7 +208,8 @@ MaybeFailure Startup::assignDefaults()
     return std::nullopt;
 }
 
-// Step 4
+// Step 4, the settings file: read line by line into the model; rejected lines
+// are told once start-up is over, the user's file kept aside first.
 MaybeFailure Startup::readSettings()
 {
     m_app.model().setErrorContext(QStringLiteral("Cannot read or rewrite ") + kSettingsFileName
@@ -256,14 +261,14 @@ std::optional<QString> Startup::keepSettingsFileAside()
     return std::nullopt;
 }
 
-// Step 5
+// Step 5, the colours: the trace pictures in the colours in force.
 MaybeFailure Startup::applyColours()
 {
     m_app.display().showColours();
     return std::nullopt;
 }
 
-// Step 6: "x1" is already selected on both channels, so ChanGain keeps what
+// Step 6, the gains and the front end's bytes: "x1" is already selected on both channels, so ChanGain keeps what
 // the settings file gave.
 MaybeFailure Startup::selectGainsAndChangeReg()
 {
@@ -273,27 +278,29 @@ MaybeFailure Startup::selectGainsAndChangeReg()
     return std::nullopt;
 }
 
-// Step 7
+// Step 7, the line: the tool box shows the speed and the port in force; a
+// port that is neither Com1 nor Com2 is an invalid value.
 MaybeFailure Startup::setToolBoxSpeedAndPort()
 {
     return m_app.toolBox()->showLineInForce();
 }
 
-// Step 8
+// Step 8, the grid: its lines and timing marks, and the scales beside it.
 MaybeFailure Startup::layOutGridAndScales()
 {
     m_app.main().layOutGrid();
     return std::nullopt;
 }
 
-// Step 9
+// Step 9, the spectrum's tables.
 MaybeFailure Startup::setUpSpectrumTables()
 {
     m_app.spectrum().SetupFFT();
     return std::nullopt;
 }
 
-// Step 10
+// Step 10, the browser: built hidden, on the default drive and in the folder
+// to browse.
 MaybeFailure Startup::pointBrowser()
 {
     TracoryModel &model = m_app.model();
@@ -309,7 +316,9 @@ MaybeFailure Startup::pointBrowser()
     return m_app.dir()->goToFolder(state.BrowsePath);
 }
 
-// Step 11
+// Step 11, the folder history: from its file into the model and the
+// browser's list; on the first run the file is written with the folder to
+// browse.
 MaybeFailure Startup::readHistory()
 {
     TracoryModel &model = m_app.model();
@@ -336,7 +345,7 @@ MaybeFailure Startup::readHistory()
     return std::nullopt;
 }
 
-// Step 12
+// Step 12, the welcome, on the first run only.
 void Startup::welcome()
 {
     const ErrorContextScope context(m_app.model(), QStringLiteral("Problem at Welcome Message!"));
