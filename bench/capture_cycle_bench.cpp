@@ -35,7 +35,7 @@ void captureCycle(benchmark::State &bench, bool paced)
         bench.SkipWithError("start-up failed");
         return;
     }
-    h.app->state().Baudrate = 115200;
+    h.app->model().setBaudrate(115200);
     CaptureControl &capture = h.app->capture();
     capture.Start();
     capture.GetPICdata(); // the configuration exchange goes with the first cycle

@@ -60,8 +60,8 @@ public:
         QApplication::processEvents();
         ui.PathFunction[2]->setChecked(true);
         m_display = std::make_unique<DigitalDisplay>(app.model(), ui);
-        app.state().ChanData[0] = capture(pattern);
-        app.state().PicRate = 50;
+        app.model().setChanData(0, capture(pattern));
+        app.model().setPicRate(50);
         ui.StartSlider1->setValue(0);
         for (PictureBox *strip : ui.Picture4) {
             m_images.emplace_back(strip->size(), QImage::Format_RGB32);
@@ -71,7 +71,7 @@ public:
 
     bool ok() const { return m_ok; }
     DigitalDisplay &display() { return *m_display; }
-    AppState &state() { return m_h.app->state(); }
+    const AppState &state() const { return m_h.app->state(); }
 
     std::size_t segments() const
     {

@@ -63,7 +63,7 @@ struct CaptureRig
         emulator = std::make_unique<EmulatorProcess>(args);
         ok = emulator->isReady() && h.load() == Tracory::LoadOutcome::Running;
         if (ok) {
-            h.app->state().Baudrate = baud;
+            h.app->model().setBaudrate(baud);
             // On the desktop, as the program shows it, or drawn without being painted.
             if (shown)
                 h.app->main().show();

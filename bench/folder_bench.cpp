@@ -131,12 +131,12 @@ int main(int argc, char *argv[])
     const long dirKiB = residentKiB();
 
     // Out to the parent, then back in: the second move is the one timed.
-    if (dir.Dir1->setPath(QDir(workDir).absoluteFilePath(QStringLiteral(".."))))
+    if (dir.controls().Dir1->setPath(QDir(workDir).absoluteFilePath(QStringLiteral(".."))))
         return 1;
     settle(dir);
     const long beforeEnterKiB = residentKiB();
     timer.restart();
-    if (dir.Dir1->setPath(workDir))
+    if (dir.controls().Dir1->setPath(workDir))
         return 1;
     settle(dir);
     const double enterMs = millisecondsOf(timer);

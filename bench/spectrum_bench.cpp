@@ -57,11 +57,10 @@ void analysis(benchmark::State &bench, bool paint)
         bench.SkipWithError("start-up failed");
         return;
     }
-    AppState &state = h.app->state();
     MainControls &ui = h.app->main().controls();
     SpectrumDisplay display(h.app->model(), ui);
     display.SetupFFT();
-    state.ChanData[0] = captureOfChannelOne();
+    h.app->model().setChanData(0, captureOfChannelOne());
     ui.WidthScroll->setValue(100);
     for (auto _ : bench) {
         display.Analysis();

@@ -90,7 +90,7 @@ public:
         main().show();
         QApplication::processEvents();
         m_image = QImage(ui().Picture1->size(), QImage::Format_RGB32);
-        m_ok = !m_h.app->dir()->Dir1->setPath(m_folder.path());
+        m_ok = !m_h.app->dir()->goToFolder(m_folder.path());
     }
 
     bool ok() const { return m_ok; }

@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(measure.loadable == (measure.dataBytes >= kLoadableDataBytes));
 
     TracoryModel model;
-    model.state().ChanData = markedBuffers();
+    const ChannelBuffers marked = markedBuffers();
+    for (int i = 0; i < int(marked.size()); ++i)
+        model.setChanData(i, marked[i]);
     const LoadedCapture read = readCaptureFile(path);
     model.storeLoadedCapture(read);
     const ChannelBuffers &buffers = model.state().ChanData;

@@ -154,7 +154,7 @@ void checkFetch(ScriptedSerial &serial, Line &line, int mode)
     }
     FUZZ_CHECK(outcome.capture == capture);
     FUZZ_CHECK(watcher.blocks == kBlockCount);
-    const CaptureChannels buffers = splitCapture(outcome.capture, mode);
+    const CaptureChannels buffers = splitCapture(outcome.capture, displayPathOfNumber(mode));
     if (mode < 2) {
         FUZZ_CHECK(buffers.first == capture.first(2048) && buffers.second == capture.mid(2048));
     } else {

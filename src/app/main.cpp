@@ -20,6 +20,9 @@ using namespace tracory;
 
 namespace {
 
+// The program's name, in the title of its message boxes too.
+const QString kProgramName = QStringLiteral("Tracory");
+
 QStringList argumentsOf(int argc, char *argv[])
 {
     if (const std::optional<QStringList> wide = wideCommandLine())
@@ -62,7 +65,7 @@ int refuseOwnFolder(int argc, char *argv[], const QString &problem)
     print(stderr, QStringLiteral("tracory: ") + problem + QStringLiteral(".\n"));
     QApplication application(argc, argv);
     usePlatformLook();
-    DialogMessenger messenger;
+    DialogMessenger messenger(kProgramName);
     messenger.showMessage(MessageIcon::Critical, QStringLiteral("Tracory cannot start: ") + problem + QLatin1Char('.'));
     return 1;
 }
@@ -95,11 +98,11 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     usePlatformLook();
-    QApplication::setApplicationName(QStringLiteral("Tracory"));
+    QApplication::setApplicationName(kProgramName);
     // Closing the main window ends the program, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    DialogMessenger messenger;
+    DialogMessenger messenger(kProgramName);
     SystemClock clock;
     Tracory tracory({messenger, clock, nullptr, nullptr, nullptr, nullptr, line.start->ports});
     messenger.setBoxParent(&tracory.main());

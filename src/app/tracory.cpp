@@ -3,7 +3,7 @@
 
 #include "core/failures/errorcontextscope.h"
 #include "app/capturelink.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
@@ -106,22 +106,19 @@ void Tracory::wireDir()
 
 void Tracory::wireMainWindow()
 {
-    m_spectrum = m_main->makePart<SpectrumDisplay>();
-    m_digital = m_main->makePart<DigitalDisplay>();
-    connect(m_digital.get(), &DigitalDisplay::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     // Every picture reaches the screen through the dispatcher: a capture from
     // the unit once the model has stored it, a loaded file when EXIT asks.
-    m_display = m_main->makePart<DisplayDispatcher>(*m_spectrum, *m_digital);
+    DisplayParts parts = makeDisplayParts(*m_main);
+    m_spectrum = std::move(parts.spectrum);
+    m_digital = std::move(parts.digital);
+    m_display = std::move(parts.display);
+    connect(m_digital.get(), &DigitalDisplay::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
 
     m_engine = std::make_unique<CaptureEngine>(m_model, *m_serial, m_openFiles);
     connect(m_engine.get(), &CaptureEngine::captureReady, &m_model, &TracoryModel::storeCapture);
     m_capture = m_main->makePart<CaptureControl>(*m_engine, m_services.messenger, m_services.clock);
     connect(m_capture.get(), &CaptureControl::failed, this, &Tracory::reportFailure);
     connect(m_capture.get(), &CaptureControl::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
-    connect(m_capture.get(), &CaptureControl::speedChosen, this, [this] {
-        if (m_toolBox)
-            m_toolBox->showSpeed();
-    });
     m_unitLink = std::make_unique<CaptureLink>(*m_capture, *m_serial);
 
     // After capture control, whose grid timing handler sets what the start
@@ -130,8 +127,7 @@ void Tracory::wireMainWindow()
     m_stepping = m_main->makePart<RecordStepping>();
     connect(m_stepping.get(), &RecordStepping::failed, this, &Tracory::reportFailure);
     m_cursors = m_main->makePart<TraceCursors>(*m_display, *m_spectrum);
-    connect(m_main.get(), &TracoryMain::specialNoteClicked, this, &Tracory::SpecialNote_Click);
-    connect(m_main.get(), &TracoryMain::calibClicked, this, &Tracory::Calib_Click);
+    connect(m_main.get(), &TracoryMain::settingsWriteFailed, this, &Tracory::reportSettingsFailure);
     connect(m_main.get(), &TracoryMain::toolBoxClicked, this, &Tracory::ToolBox_Click);
     connect(m_main.get(), &TracoryMain::dirRouteClicked, this, [this] {
         if (loadDir())
@@ -148,30 +144,13 @@ MaybeFailure Tracory::SaveSettings()
 void Tracory::reportFailure(const Failure &failure)
 {
     m_showError->present();
-    WaitResponse(failure, m_state, *m_showError, m_openFiles, m_services.messenger);
+    WaitResponse(failure, m_model, *m_showError, m_openFiles, m_services.messenger);
 }
 
 void Tracory::reportSettingsFailure(const Failure &failure)
 {
-    const ErrorContextScope context(m_state, QStringLiteral("Cannot save the settings to ") + kSettingsFileName);
+    const ErrorContextScope context(m_model, QStringLiteral("Cannot save the settings to ") + kSettingsFileName);
     reportFailure(failure);
-}
-
-void Tracory::SpecialNote_Click()
-{
-    m_services.messenger.showMessage(
-        MessageIcon::Exclamation,
-        QStringLiteral("Beware when sampling higher frequency waveforms that you do not sample at "
-                       "'Sub-Harmonic' rates,")
-            + QStringLiteral(" which will give erroneous results."));
-}
-
-void Tracory::Calib_Click()
-{
-    m_state.ScaleCalib[m_model.Mode()] = m_model.WidthScroll();
-    m_main->showWidthSetting();
-    if (auto failure = SaveSettings())
-        reportSettingsFailure(*failure);
 }
 
 void Tracory::unload()

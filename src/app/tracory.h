@@ -8,6 +8,8 @@
 #include "core/model/tracorymodel.h"
 #include "core/unit/halvoserial.h"
 #include "app/windowfactory.h"
+#include "windows/startup/startup.h"
+#include "windows/startup/startuphost.h"
 #include "ui/twips.h"
 
 #include <QObject>
@@ -52,27 +54,27 @@ struct TracoryServices
 
 // The application: the state, the four windows, start-up and the program's
 // end. It owns everything; windows and handlers get references.
-class Tracory : public QObject
+class Tracory : public QObject, public StartupHost
 {
     Q_OBJECT
 public:
     explicit Tracory(TracoryServices services);
     ~Tracory() override;
 
-    enum class LoadOutcome { Running, Ended };
+    using LoadOutcome = tracory::LoadOutcome;
     // Start-up; Ended when a failure ended the program.
     LoadOutcome load();
 
-    TracoryModel &model() { return m_model; }
-    AppState &state() { return m_model.state(); }
-    TracoryMain &main() { return *m_main; }
-    DisplayDispatcher &display() { return *m_display; }
-    TracoryToolBox *toolBox() { return m_toolBox.get(); }
-    TracoryDir *dir() { return m_dir.get(); }
+    TracoryModel &model() override { return m_model; }
+    const AppState &state() const { return m_model.state(); }
+    TracoryMain &main() override { return *m_main; }
+    DisplayDispatcher &display() override { return *m_display; }
+    TracoryToolBox *toolBox() override { return m_toolBox.get(); }
+    TracoryDir *dir() override { return m_dir.get(); }
     TracoryShowError &showError() { return *m_showError; }
     OpenFiles &openFiles() { return m_openFiles; }
-    Messenger &messenger() { return m_services.messenger; }
-    Clock &clock() { return m_services.clock; }
+    Messenger &messenger() override { return m_services.messenger; }
+    Clock &clock() override { return m_services.clock; }
     const Volumes &volumes() const { return *m_volumes; }
     SharedZoom &zoom() { return m_zoom; }
     CaptureControl &capture() { return *m_capture; }
@@ -80,42 +82,38 @@ public:
     DisplayPaths &displayPaths() { return *m_displayPaths; }
     RecordStepping &recordStepping() { return *m_stepping; }
     TraceCursors &cursors() { return *m_cursors; }
-    SpectrumDisplay &spectrum() { return *m_spectrum; }
+    SpectrumDisplay &spectrum() override { return *m_spectrum; }
     DigitalDisplay &digital() { return *m_digital; }
     HalvoSerial &serial() { return *m_serial; }
     // The main line as the tool box reaches it.
     UnitLink &unitLink() { return *m_unitLink; }
     // Mends recordings torn by a crash once start-up has finished.
-    RecordingMender &recordingMender() { return m_recordingMender; }
+    RecordingMender &recordingMender() override { return m_recordingMender; }
 
     // Loads the secondary windows; false when one cannot be loaded.
-    bool loadToolBox();
-    bool loadDir();
+    bool loadToolBox() override;
+    bool loadDir() override;
 
     // Writes the whole settings file from the values in force.
-    MaybeFailure SaveSettings();
+    MaybeFailure SaveSettings() override;
 
     // Shows the message window for a failure and fills it (WaitResponse).
     void reportFailure(const Failure &failure);
+    // A settings write that failed in a handler with no error handling of its
+    // own: reported in the message window, nothing stops.
+    void reportSettingsFailure(const Failure &failure);
 
     // Ends the program at once: every window closes, every file is closed,
     // nothing is saved.
-    void unload();
+    void unload() override;
     bool hasEnded() const { return m_ended; }
 
 Q_SIGNALS:
     void programEnded();
 
-public:
-    // A settings write that failed in a handler with no error handling of its
-    // own: reported in the message window, nothing stops.
-    void reportSettingsFailure(const Failure &failure);
-
 private:
     void wireMainWindow();
     void wireDir();
-    void SpecialNote_Click();
-    void Calib_Click();
     void ToolBox_Click();
 
     TracoryServices m_services;
@@ -124,7 +122,6 @@ private:
     std::unique_ptr<Volumes> m_ownVolumes;
     const Volumes *m_volumes = nullptr;
     TracoryModel m_model;
-    AppState &m_state = m_model.state(); // the variables, for the code not yet moved to the model
     OpenFiles m_openFiles;
     RecordingMender m_recordingMender;
     SharedZoom m_zoom;

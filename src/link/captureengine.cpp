@@ -26,15 +26,10 @@ MaybeFailure CaptureEngine::openPort()
 {
     const AppState &state = m_model.state();
     m_serial.ReadCount = 1;
-    m_serial.Preset = 1;
     m_serial.PortNumber = state.ComPort;
     if (isUnitLineSpeed(state.Baudrate))
         m_serial.LineSpeed = state.Baudrate;
     m_serial.DataBits = 8;
-    m_serial.LineOptionA = 3;
-    m_serial.LineOptionB = 1;
-    m_serial.LineSwitch = false;
-    m_serial.BlockRead = false;
     m_serial.ReadTimeLimit = 10;
     if (auto failure = m_serial.setPortOpen(true))
         return failure;
@@ -57,7 +52,7 @@ ConfigurationOutcome CaptureEngine::sendConfiguration()
 {
     const AppState &state = m_model.state();
     m_serial.PortNumber = state.ComPort;
-    ConfigurationOutcome outcome = tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, m_model.Mode()});
+    ConfigurationOutcome outcome = tracory::sendConfiguration(m_serial, {state.PCBReg[0], state.Pot, pathNumber(m_model.Mode())});
     if (outcome.ok)
         m_sent = frontEndOf(m_model);
     return outcome;
@@ -72,7 +67,7 @@ FetchResult CaptureEngine::fetch(LineWaiter *waiter)
     FetchResult result{fetched.status, fetched.linkFailure, {}, {}};
     if (fetched.status != FetchStatus::Captured)
         return result;
-    if (m_model.SaveFlag() == 1) {
+    if (m_model.SaveFlag()) {
         result.recordingProblem = recordCapture(fetched.capture, result.recordingNote);
         result.noteProblem = m_notes.takeProblem();
     }
@@ -146,7 +141,8 @@ QString CaptureEngine::recordCapture(const QByteArray &capture, QString &note)
                      failure->description);
         }
     }
-    m_notes.beforeRecord(m_recording.recordsInFile() + 1, m_sent ? *m_sent : frontEndOf(m_model), m_model.picrate(),
+    m_notes.beforeRecord(m_recording.recordsInFile() + 1, m_sent ? *m_sent : frontEndOf(m_model),
+                         m_model.gridOptionInForce(),
                          QDateTime::currentDateTime());
     const MaybeFailure failure = m_recording.append(capture);
     if (!failure)

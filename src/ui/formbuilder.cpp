@@ -23,6 +23,23 @@
 
 namespace tracory {
 
+ControlSpec &DesignRows::add(QString name, ControlKind kind, QRectF twips, QString text, QString parent)
+{
+    ControlSpec row;
+    row.name = std::move(name);
+    row.kind = kind;
+    row.twips = twips;
+    row.text = std::move(text);
+    row.parent = std::move(parent);
+    m_rows.push_back(std::move(row));
+    return m_rows.back();
+}
+
+QString indexed(const QString &name, int index)
+{
+    return name + QLatin1Char('_') + QString::number(index);
+}
+
 namespace {
 
 QButtonGroup *groupNamed(DesignSurface &surface, const QString &name)

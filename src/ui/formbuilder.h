@@ -68,6 +68,26 @@ struct ControlSpec
     ScrollRange range;
 };
 
+// A window's design as it is written down: rows in the order they are
+// created, a container before what it holds. Each row added is handed back
+// for the properties beyond the common ones.
+class DesignRows
+{
+public:
+    ControlSpec &add(QString name, ControlKind kind, QRectF twips, QString text = {}, QString parent = {});
+    std::vector<ControlSpec> rows() && { return std::move(m_rows); }
+
+private:
+    std::vector<ControlSpec> m_rows;
+};
+
+// The name of the control at an index of a control array: name_index.
+QString indexed(const QString &name, int index);
+inline QString indexed(const char *name, int index)
+{
+    return indexed(QString::fromLatin1(name), index);
+}
+
 // Creates every control of the rows on the surface, in order, so a row's
 // parent must come before it.
 void buildForm(DesignSurface &surface, const std::vector<ControlSpec> &rows);
@@ -116,7 +136,7 @@ template <typename T, std::size_t N>
 void requireControls(const QObject &root, const QString &name, std::array<T *, N> &controls)
 {
     for (std::size_t i = 0; i < N; ++i)
-        controls[i] = requireControl<T>(root, name + QLatin1Char('_') + QString::number(i));
+        controls[i] = requireControl<T>(root, indexed(name, int(i)));
 }
 
 } // namespace tracory

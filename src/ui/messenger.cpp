@@ -21,13 +21,13 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 
 void DialogMessenger::showMessage(MessageIcon icon, const QString &text)
 {
-    QMessageBox box(boxIcon(icon), QStringLiteral("Tracory"), text, QMessageBox::Ok, m_boxParent);
+    QMessageBox box(boxIcon(icon), m_title, text, QMessageBox::Ok, m_boxParent);
     box.exec();
 }
 
 bool DialogMessenger::askYesNo(MessageIcon icon, const QString &text)
 {
-    QMessageBox box(boxIcon(icon), QStringLiteral("Tracory"), text, QMessageBox::Yes | QMessageBox::No, m_boxParent);
+    QMessageBox box(boxIcon(icon), m_title, text, QMessageBox::Yes | QMessageBox::No, m_boxParent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class QWidget;
 
 namespace tracory {
@@ -23,17 +25,21 @@ public:
     virtual void beep() = 0;
 };
 
-// The real boxes and beep.
+// The real boxes, under the program's title, and beep.
 class DialogMessenger final : public Messenger
 {
 public:
-    explicit DialogMessenger(QWidget *boxParent = nullptr) : m_boxParent(boxParent) {}
+    explicit DialogMessenger(QString title, QWidget *boxParent = nullptr)
+        : m_title(std::move(title)), m_boxParent(boxParent)
+    {
+    }
     void setBoxParent(QWidget *parent) { m_boxParent = parent; }
     void showMessage(MessageIcon icon, const QString &text) override;
     bool askYesNo(MessageIcon icon, const QString &text) override;
     void beep() override;
 
 private:
+    QString m_title;
     QWidget *m_boxParent = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/model/colours.h"
+#include "ui/colourvalue.h"
 #include "ui/zoomaware.h"
 
 #include <QWidget>

@@ -39,11 +39,11 @@ TEST(CaptureToolRecordingLock, ARecordingAnotherProgramWritesIsLeftAloneAndTheRu
     QStringList heldPaths;
     std::vector<std::unique_ptr<RecordingFile>> held;
     for (int s = 0; s < kHeldSeconds; ++s) {
-        heldPaths.append(QDir(folder.path()).absoluteFilePath(recordingFileName(now.addSecs(s), 0)));
+        heldPaths.append(QDir(folder.path()).absoluteFilePath(recordingFileName(now.addSecs(s), DisplayPathKind::Scope)));
         held.push_back(std::make_unique<RecordingFile>());
         ASSERT_FALSE(held.back()->open(heldPaths.back()));
     }
-    const QString used = QDir(folder.path()).absoluteFilePath(recordingFileName(now.addSecs(kHeldSeconds), 0));
+    const QString used = QDir(folder.path()).absoluteFilePath(recordingFileName(now.addSecs(kHeldSeconds), DisplayPathKind::Scope));
 
     const ToolRun run = runTool(folder.path(), {"--path", "scope", "--count", "2"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -41,7 +41,6 @@ TEST(UnitBaudChange, RunsAt9600OnThePortAndClosesIt)
     ScriptedSerial serial(echoingUnit());
     serial.LineSpeed = 115200;
     serial.ReadTimeLimit = 5;
-    serial.BlockRead = true;
     const BaudChangeOutcome outcome = changeUnitBaud(serial, 1, 21);
     EXPECT_TRUE(outcome.changed);
     EXPECT_FALSE(outcome.openFailure);
@@ -51,7 +50,6 @@ TEST(UnitBaudChange, RunsAt9600OnThePortAndClosesIt)
     EXPECT_EQ(serial.LineSpeed, 9600);
     EXPECT_EQ(serial.ReadTimeLimit, 4);
     EXPECT_EQ(serial.ReadCount, 1);
-    EXPECT_FALSE(serial.BlockRead);
     EXPECT_FALSE(serial.isPortOpen());
     EXPECT_EQ(baudChangeCaption(true, 57600, 21), QStringLiteral("Baud 57600 21"));
     EXPECT_EQ(baudChangeCaption(false, 57600, 21), QStringLiteral("Baud not found"));

@@ -51,7 +51,7 @@ TEST(RecordingName, IsMadeFromTheClockAndTheMode)
         {at(2031, 1, 2, 0, 0, 0), 2, QStringLiteral("D010231000000B.TRX")},
     };
     for (const auto &c : cases) {
-        const QString name = recordingFileName(c.when, c.mode);
+        const QString name = recordingFileName(c.when, displayPathOfNumber(c.mode));
         EXPECT_EQ(name, c.name) << c.when.toString(Qt::ISODate).toStdString() << " mode " << c.mode;
         EXPECT_EQ(name.size(), 18);
     }
@@ -68,7 +68,7 @@ TEST(RecordingName, KeepsMonthDayYearWhateverTheLocale)
     };
     for (const QLocale &locale : locales) {
         QLocale::setDefault(locale);
-        EXPECT_EQ(recordingFileName(at(2007, 2, 1, 9, 5, 3), 2), QStringLiteral("D020107090503B.TRX"))
+        EXPECT_EQ(recordingFileName(at(2007, 2, 1, 9, 5, 3), DisplayPathKind::Digital), QStringLiteral("D020107090503B.TRX"))
             << locale.name().toStdString();
     }
     QLocale::setDefault(previous);

@@ -103,7 +103,8 @@ TEST(CaptureRead, TheModelStoresALoadedCaptureInTheChannelBuffers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TracoryModel model;
-        model.state().ChanData.fill(before);
+        for (int i = 0; i < int(model.state().ChanData.size()); ++i)
+            model.setChanData(i, before);
         int told = 0;
         QObject::connect(&model, &TracoryModel::captureStored, [&told] { ++told; });
         QObject::connect(&model, &TracoryModel::redrawRequested, [&told] { ++told; });

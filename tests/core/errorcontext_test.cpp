@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/model/appstate.h"
 #include "core/failures/errorcontextscope.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +15,10 @@ enum class WayOut { End, EarlyReturn, Exception };
 
 // A step that reports a failure inside its scope and leaves it the given way;
 // what the report saw is kept.
-void step(AppState &state, WayOut out, QString &seenByReport)
+void step(TracoryModel &model, WayOut out, QString &seenByReport)
 {
-    const ErrorContextScope context(state, kContext);
-    seenByReport = state.ErrorContext;
+    const ErrorContextScope context(model, kContext);
+    seenByReport = model.state().ErrorContext;
     if (out == WayOut::EarlyReturn)
         return;
     if (out == WayOut::Exception)
@@ -39,16 +38,16 @@ TEST(ErrorContextScope, AReportInsideSeesTheContextAndNoWayOutLeavesItSet)
                  {"exception", WayOut::Exception}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AppState state;
-        state.ErrorContext = QStringLiteral("left over from an earlier step");
+        TracoryModel model;
+        model.setErrorContext(QStringLiteral("left over from an earlier step"));
         QString seen;
         try {
-            step(state, c.out, seen);
+            step(model, c.out, seen);
         } catch (const std::runtime_error &) {
             EXPECT_EQ(c.out, WayOut::Exception);
         }
         EXPECT_EQ(seen, kContext);
-        EXPECT_TRUE(state.ErrorContext.isEmpty());
+        EXPECT_TRUE(model.state().ErrorContext.isEmpty());
     }
 }
 
@@ -56,11 +55,11 @@ TEST(ErrorContextScope, AReportInsideSeesTheContextAndNoWayOutLeavesItSet)
 // another ends the outer one's context as well; the scope keeps that.
 TEST(ErrorContextScope, AnInnerScopeEmptiesTheContextForTheOuterOneToo)
 {
-    AppState state;
-    const ErrorContextScope outer(state, QStringLiteral("Problem Trying to Change Drive"));
+    TracoryModel model;
+    const ErrorContextScope outer(model, QStringLiteral("Problem Trying to Change Drive"));
     {
-        const ErrorContextScope inner(state, QStringLiteral("Problem Trying to Change Directory Path"));
-        EXPECT_EQ(state.ErrorContext, QStringLiteral("Problem Trying to Change Directory Path"));
+        const ErrorContextScope inner(model, QStringLiteral("Problem Trying to Change Directory Path"));
+        EXPECT_EQ(model.state().ErrorContext, QStringLiteral("Problem Trying to Change Directory Path"));
     }
-    EXPECT_TRUE(state.ErrorContext.isEmpty());
+    EXPECT_TRUE(model.state().ErrorContext.isEmpty());
 }

@@ -113,7 +113,6 @@ TEST(SampleFetch, SixteenBlocksMakeOneCapture)
     EXPECT_EQ(fetch.capture[13 * 256], '\x0D');
     EXPECT_EQ(serial.ReadCount, 258);
     EXPECT_EQ(serial.ReadTimeLimit, 5);
-    EXPECT_TRUE(serial.BlockRead);
 }
 
 TEST(SampleFetch, BadRepliesEndTheCycle)
@@ -184,11 +183,11 @@ TEST(SampleFetch, CapturesSplitByMode)
     for (int i = 0; i < 4096; ++i)
         capture += char(i / 16);
     for (int mode : {0, 1}) {
-        const CaptureChannels b = splitCapture(capture, mode);
+        const CaptureChannels b = splitCapture(capture, displayPathOfNumber(mode));
         EXPECT_EQ(b.first, capture.left(2048));
         EXPECT_EQ(b.second, capture.mid(2048));
     }
-    const CaptureChannels digital = splitCapture(capture, 2);
+    const CaptureChannels digital = splitCapture(capture, DisplayPathKind::Digital);
     EXPECT_EQ(digital.first, capture);
     EXPECT_TRUE(digital.second.isEmpty());
 }

@@ -260,7 +260,7 @@ TEST(RecordingNoteKeeper, EntriesFollowTheRecordsWritten)
     CurrentFolder folder;
     const QString recording = folder.file(QStringLiteral("S010227151448B.TRX"));
     TracoryModel model;
-    model.setMode(0);
+    model.setMode(DisplayPathKind::Scope);
     RecordingNoteKeeper keeper;
     keeper.setProgram(QStringLiteral("test"), QStringLiteral("9"));
     keeper.setGivenRate(123457);

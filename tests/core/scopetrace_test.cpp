@@ -270,7 +270,7 @@ TEST_F(ScopePictureTest, ScaleAndLengthFollowTimingAndWidth)
 TEST_F(ScopePictureTest, SpectrumStripIsChannelOneFromItsFirstSample)
 {
     ScopeInputs in = captured();
-    in.Mode = 1;
+    in.Mode = DisplayPathKind::Spectrum;
     in.PicRate = 2;
     in.sync = true;
     in.SyncChan = 1;
@@ -299,7 +299,7 @@ TEST_F(ScopePictureTest, SpectrumStripIsChannelOneFromItsFirstSample)
 TEST_F(ScopePictureTest, OtherModesDrawNothingButStillSearchAndMeasure)
 {
     ScopeInputs in = captured();
-    in.Mode = 2;
+    in.Mode = DisplayPathKind::Digital;
     in.sync = true;
     in.peakOn = true;
     const ScopePicture picture = plotScopePicture(in);
@@ -433,7 +433,7 @@ TEST_F(ScopePictureTest, ShortBuffersAreNeverReadPastTheEnd)
 TEST_F(ScopePictureTest, ShortSpectrumStripEndsAtTheLastSample)
 {
     ScopeInputs in = captured();
-    in.Mode = 1;
+    in.Mode = DisplayPathKind::Spectrum;
     in.ChanData[0] = buffers.make(10, ramp);
     const ScopePicture picture = plotScopePicture(in);
     ASSERT_EQ(picture.traces.size(), 1u);

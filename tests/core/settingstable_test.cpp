@@ -51,7 +51,7 @@ Expected expectedOf(int line)
 }
 
 // The model value each line feeds, read through the model's own getters, and
-// the signal that tells its change.
+// the signal that tells its change (none for a value that no view shows).
 SettingValue fedValue(const TracoryModel &m, int line)
 {
     if (line >= 11 && line <= 17)
@@ -87,10 +87,6 @@ SettingValue fedValue(const TracoryModel &m, int line)
 
 QString fedSignal(int line)
 {
-    if ((line >= 11 && line <= 17) || (line >= 21 && line <= 27))
-        return QStringLiteral("GainValueChanged");
-    if (line >= 34 && line <= 36)
-        return QStringLiteral("ScaleCalibChanged");
     if (line >= 28 && line <= 31)
         return QStringLiteral("BiasValueChanged");
     if (line >= 18 && line <= 20)
@@ -104,8 +100,7 @@ QString fedSignal(int line)
     case 9: case 10: return QStringLiteral("ChanBiasChanged");
     case 32: return QStringLiteral("Text1Changed");
     case 33: return QStringLiteral("Text4Changed");
-    case 37: return QStringLiteral("ChansOnChanged");
-    default: return {};
+    default: return {}; // the gain values, the width calibrations, ChansOn
     }
 }
 
@@ -243,7 +238,8 @@ TEST(SettingsTable, EachLineRoundTripsThroughTheFileAndTheModel)
         model.applySettings(SettingsRecord{});
         SignalNames heard(model);
         model.applySettings(record);
-        EXPECT_EQ(heard.take(), QStringList{fedSignal(setting.line)});
+        const QString told = fedSignal(setting.line);
+        EXPECT_EQ(heard.take(), told.isEmpty() ? QStringList{} : QStringList{told});
         EXPECT_EQ(fedValue(model, setting.line), value);
         EXPECT_EQ(model.settings(), record);
         model.applySettings(record);

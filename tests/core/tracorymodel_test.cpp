@@ -18,6 +18,12 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// An option group's choice; "none" before one is chosen.
+QString choice(std::optional<int> option)
+{
+    return option ? QString::number(*option) : QStringLiteral("none");
+}
+
 // Every change signal of one model, each as it was sent and with what the
 // model held when its views heard it.
 class ChangeLog
@@ -36,16 +42,17 @@ public:
             add(QStringLiteral("Chan(%1)=%2 holds %3").arg(c).arg(flag(on), flag(model.Chan(c))));
         });
         QObject::connect(&model, &M::gainStepChanged, [this, &model](int c, int step) {
-            add(QStringLiteral("gainStep(%1)=%2 holds %3").arg(c).arg(step).arg(model.gainStep(c)));
+            add(QStringLiteral("gainStep(%1)=%2 holds %3").arg(c).arg(step).arg(choice(model.gainStep(c))));
         });
         QObject::connect(&model, &M::biasRangeChanged, [this, &model](int c, int range) {
-            add(QStringLiteral("biasRange(%1)=%2 holds %3").arg(c).arg(range).arg(model.biasRange(c)));
+            add(QStringLiteral("biasRange(%1)=%2 holds %3").arg(c).arg(range).arg(choice(model.biasRange(c))));
         });
         QObject::connect(&model, &M::capturingChanged, [this, &model](bool on) {
             add(QStringLiteral("capturing=%1 holds %2").arg(flag(on), flag(model.capturing())));
         });
-        QObject::connect(&model, &M::SaveFlagChanged, [this, &model](int f) {
-            add(QStringLiteral("SaveFlag=%1 holds %2 and %3").arg(f).arg(model.SaveFlag()).arg(model.state().SaveFlag));
+        QObject::connect(&model, &M::SaveFlagChanged, [this, &model](bool on) {
+            add(QStringLiteral("SaveFlag=%1 holds %2 and %3")
+                    .arg(flag(on), flag(model.SaveFlag()), flag(model.state().SaveFlag)));
         });
         QObject::connect(&model, &M::Text1Changed, [this, &model](const QString &t) {
             add(QStringLiteral("Text1=%1 holds %2").arg(t, model.Text1()));
@@ -70,7 +77,7 @@ public:
             add(QStringLiteral("Sync=%1 holds %2").arg(flag(on), flag(model.Sync())));
         });
         QObject::connect(&model, &M::SyncDirChanged, [this, &model](int edge) {
-            add(QStringLiteral("SyncDir=%1 holds %2").arg(edge).arg(model.SyncDir()));
+            add(QStringLiteral("SyncDir=%1 holds %2").arg(edge).arg(choice(model.SyncDir())));
         });
         QObject::connect(&model, &M::SyncChanChanged, [this, &model](int c) {
             add(QStringLiteral("SyncChan=%1 holds %2 and %3").arg(c).arg(model.SyncChan()).arg(model.state().SyncChan));
@@ -93,8 +100,11 @@ public:
         QObject::connect(&model, &M::GridOnChanged, [this, &model](bool on) {
             add(QStringLiteral("GridOn=%1 holds %2").arg(flag(on), flag(model.GridOn())));
         });
-        QObject::connect(&model, &M::ModeChanged, [this, &model](int mode) {
-            add(QStringLiteral("Mode=%1 holds %2 and %3").arg(mode).arg(model.Mode()).arg(model.state().Mode));
+        QObject::connect(&model, &M::ModeChanged, [this, &model](DisplayPathKind mode) {
+            add(QStringLiteral("Mode=%1 holds %2 and %3")
+                    .arg(pathNumber(mode))
+                    .arg(pathNumber(model.Mode()))
+                    .arg(pathNumber(model.state().Mode)));
         });
         QObject::connect(&model, &M::DisplayPathChanged, [this, &model](DisplayPathKind path) {
             add(QStringLiteral("DisplayPath=%1 holds %2 and %3")
@@ -103,7 +113,7 @@ public:
                     .arg(pathNumber(model.state().DisplayPath)));
         });
         QObject::connect(&model, &M::picrateChanged, [this, &model](int option) {
-            add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(model.picrate()));
+            add(QStringLiteral("picrate=%1 holds %2").arg(option).arg(choice(model.picrate())));
         });
         QObject::connect(&model, &M::LoadedFileChanged, [this, &model](const QString &caption) {
             add(QStringLiteral("LoadedFile=%1 holds %2").arg(caption, model.LoadedFile()));
@@ -139,7 +149,7 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"+/-5V on channel 2", [](TracoryModel &m) { m.setBiasRange(1, 1); },
          QStringLiteral("biasRange(1)=1 holds 1")},
         {"capture started", [](TracoryModel &m) { m.setCapturing(true); }, QStringLiteral("capturing=1 holds 1")},
-        {"Save Mode on", [](TracoryModel &m) { m.setSaveFlag(1); }, QStringLiteral("SaveFlag=1 holds 1 and 1")},
+        {"Save Mode on", [](TracoryModel &m) { m.setSaveFlag(true); }, QStringLiteral("SaveFlag=1 holds 1 and 1")},
         {"Text1", [](TracoryModel &m) { m.setText1(QStringLiteral("0 Hz")); }, QStringLiteral("Text1=0 Hz holds 0 Hz")},
         {"Text4", [](TracoryModel &m) { m.setText4(QStringLiteral("dB")); }, QStringLiteral("Text4=dB holds dB")},
         {"channel 2 trace colour", [](TracoryModel &m) { m.setChanColour(1, 0x0000FF00); },
@@ -158,7 +168,7 @@ TEST(TracoryModel, EachRealChangeIsSignalledOnceAndAnEqualAssignmentNotAtAll)
         {"readings on", [](TracoryModel &m) { m.setPeakOn(true); }, QStringLiteral("PeakOn=1 holds 1")},
         {"grid on", [](TracoryModel &m) { m.setGridOn(true); }, QStringLiteral("GridOn=1 holds 1")},
         {"grid timing 2ms", [](TracoryModel &m) { m.setPicrate(5); }, QStringLiteral("picrate=5 holds 5")},
-        {"logic lines mode", [](TracoryModel &m) { m.setMode(2); }, QStringLiteral("Mode=2 holds 2 and 2")},
+        {"logic lines mode", [](TracoryModel &m) { m.setMode(DisplayPathKind::Digital); }, QStringLiteral("Mode=2 holds 2 and 2")},
         {"spectrum path", [](TracoryModel &m) { m.setDisplayPath(DisplayPathKind::Spectrum); },
          QStringLiteral("DisplayPath=1 holds 1 and 1")},
         {"a file loaded", [](TracoryModel &m) { m.setLoadedFile(QStringLiteral("File = A.TRX")); },
@@ -183,27 +193,28 @@ TEST(TracoryModel, AssigningTheStartValuesSignalsNothing)
         model.setAC(c, false);
         model.setATN(c, false);
         model.setChan(c, false);
-        model.setGainStep(c, -1);
-        model.setBiasRange(c, -1);
+        // An option group starts with none chosen, which no setter assigns.
+        EXPECT_EQ(model.gainStep(c), std::nullopt);
+        EXPECT_EQ(model.biasRange(c), std::nullopt);
         model.setOffset(c, 0);
     }
     model.setSync(false);
     model.setScreenColour(0);
     for (int i = 0; i < 3; ++i)
         model.setChanColour(i, 0);
-    model.setSyncDir(-1);
+    EXPECT_EQ(model.SyncDir(), std::nullopt);
     model.setSyncChan(0);
     model.setSyncTrig(0);
     model.setWidthScroll(0);
     model.setStartSlider1(0);
     model.setPeakOn(false);
     model.setGridOn(false);
-    model.setPicrate(-1);
+    EXPECT_EQ(model.picrate(), std::nullopt);
     model.setCapturing(false);
-    model.setSaveFlag(0);
+    model.setSaveFlag(false);
     model.setText1({});
     model.setText4({});
-    model.setMode(0);
+    model.setMode(DisplayPathKind::Scope);
     model.setDisplayPath(DisplayPathKind::Scope);
     model.setLoadedFile({});
     model.setRefreshIt(false);
@@ -220,8 +231,8 @@ TEST(TracoryModel, ChangesGoBothWaysAndTouchOnlyTheirOwnChannel)
     model.setGainStep(1, 2);
     model.setCapturing(true);
     model.setCapturing(false);
-    model.setSaveFlag(1);
-    model.setSaveFlag(0);
+    model.setSaveFlag(true);
+    model.setSaveFlag(false);
     model.setOffset(0, 100);
     EXPECT_EQ(log.take(), (QStringList{QStringLiteral("AC(0)=1 holds 1"), QStringLiteral("AC(0)=0 holds 0"),
                                        QStringLiteral("gainStep(1)=3 holds 3"), QStringLiteral("gainStep(1)=2 holds 2"),
@@ -230,24 +241,33 @@ TEST(TracoryModel, ChangesGoBothWaysAndTouchOnlyTheirOwnChannel)
                                        QStringLiteral("SaveFlag=0 holds 0 and 0"),
                                        QStringLiteral("Offset(0)=100 holds 100")}));
     EXPECT_FALSE(model.AC(1));
-    EXPECT_EQ(model.gainStep(0), -1);
+    EXPECT_EQ(model.gainStep(0), std::nullopt);
     EXPECT_EQ(model.Offset(1), 0);
 }
 
 TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
 {
     TracoryModel model;
-    AppState &s = model.state();
-    s.Baudrate = 38400;
-    s.ComPort = 1;
-    s.ChanGain = {22, 232};
-    s.ChanBias = {127, 60};
-    s.GainValue = {1, 2, 3, 4, 5, 6, 7};
-    s.ChanColour = {0x000000FF, 0x0000FF00, 0x00FF0000};
-    s.BiasValue[0] = {0, 120, 121};
-    s.BiasValue[1] = {0, 61, 62};
-    s.ScaleCalib = {81, 99, 119};
-    s.ChansOn = 2;
+    const AppState &s = model.state();
+    model.setBaudrate(38400);
+    model.setComPort(1);
+    model.setChanGain(0, 22);
+    model.setChanGain(1, 232);
+    model.setChanBias(0, 127);
+    model.setChanBias(1, 60);
+    for (int step = 0; step < 7; ++step)
+        model.setGainValue(step, step + 1);
+    model.setChanColour(0, 0x000000FF);
+    model.setChanColour(1, 0x0000FF00);
+    model.setChanColour(2, 0x00FF0000);
+    model.setBiasValue(0, 1, 120);
+    model.setBiasValue(0, 2, 121);
+    model.setBiasValue(1, 1, 61);
+    model.setBiasValue(1, 2, 62);
+    model.setScaleCalib(0, 81);
+    model.setScaleCalib(1, 99);
+    model.setScaleCalib(2, 119);
+    model.setChansOn(2);
     model.setAC(1, true);
     model.setATN(0, true);
     model.setText1(QStringLiteral("0 Hz to 25 kHz"));
@@ -255,7 +275,7 @@ TEST(TracoryModel, TheSettingsInForceAreTheModelsValues)
     // Values that the settings file does not hold leave the record alone.
     model.setChan(0, true);
     model.setCapturing(true);
-    model.setSaveFlag(1);
+    model.setSaveFlag(true);
     model.setWidthScroll(90);
     model.setGainStep(0, 0);
 
@@ -313,7 +333,7 @@ TEST(TracoryModel, ARecordReadIsInForceAsRead)
                            QStringLiteral("ChanColour(2)=16711680 holds 16711680 and 16711680"),
                            QStringLiteral("Text1=  0,5kHz holds   0,5kHz"), QStringLiteral("Text4=| | holds | |")}));
     // The tick ran the front-end handler.
-    EXPECT_EQ(model.state().RegChanged, 1);
+    EXPECT_TRUE(model.state().RegChanged);
 
     applySettingsRecord(r, model);
     EXPECT_EQ(log.take(), QStringList{});
@@ -332,13 +352,15 @@ TEST(TracoryModel, FinishingTheReadTicksTheChannelsClampsTheWidthsAndTakesTheScr
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chansOn);
         TracoryModel model;
-        AppState &s = model.state();
+        const AppState &s = model.state();
         QObject::connect(&model, &TracoryModel::ChanChanged, [&] {
-            s.ChansOn = (model.Chan(0) ? 1 : 0) | (model.Chan(1) ? 2 : 0);
+            model.setChansOn((model.Chan(0) ? 1 : 0) | (model.Chan(1) ? 2 : 0));
         });
-        s.ChansOn = c.chansOn;
-        s.ScaleCalib = {60, 130, 101};
-        s.ChanColour[2] = 0x00405060;
+        model.setChansOn(c.chansOn);
+        model.setScaleCalib(0, 60);
+        model.setScaleCalib(1, 130);
+        model.setScaleCalib(2, 101);
+        model.setChanColour(2, 0x00405060);
         finishSettingsRead(model);
         EXPECT_EQ(model.Chan(0), c.chan1);
         EXPECT_EQ(model.Chan(1), c.chan2);

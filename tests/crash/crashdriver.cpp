@@ -14,7 +14,7 @@
 
 #include "windows/main/maincontrols.h"
 #include "core/files/settingsfile.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/textfile.h"
 #include "app/tracory.h"
 #include "windows/main/tracorymain.h"
@@ -169,7 +169,7 @@ protected:
         if (watched != m_ui.Timer1 || event->type() != QEvent::Timer)
             return false;
         {
-            Doing doing(m_journal, m_app.state().RegChanged == 1 ? Activity::ConfigureTick : Activity::CaptureTick);
+            Doing doing(m_journal, m_app.state().RegChanged ? Activity::ConfigureTick : Activity::CaptureTick);
             watched->event(event);
         }
         count(m_journal.ticks);
@@ -204,13 +204,13 @@ private:
     void visitNextFolder()
     {
         Doing doing(m_journal, Activity::FolderVisit);
-        m_app.dir()->Dir1->setPath(visitFolder(m_folder, m_visit++ % kVisitFolders));
+        m_app.dir()->controls().Dir1->setPath(visitFolder(m_folder, m_visit++ % kVisitFolders));
     }
 
     void exitBrowser()
     {
         Doing doing(m_journal, Activity::HistoryWrite);
-        m_app.dir()->Quit->click();
+        m_app.dir()->controls().Quit->click();
         count(m_journal.historyWrites);
         m_journal.historyEntries = std::uint32_t(m_app.state().HistoryCount);
     }
@@ -348,7 +348,7 @@ int appendRecords(const QString &folder, const QString &journalPath)
             journal->activity = Activity::Restart;
             const QString last = path;
             // Named as the program names its recordings, which it mends.
-            path = QDir(folder).filePath(recordingFileName(QDateTime(QDate(2007, 7, 7), QTime(14, 0)).addSecs(file++), 0));
+            path = QDir(folder).filePath(recordingFileName(QDateTime(QDate(2007, 7, 7), QTime(14, 0)).addSecs(file++), DisplayPathKind::Scope));
             if (auto failure = recording.open(path)) {
                 std::fprintf(stderr, "crashdriver: %s: %s\n", qPrintable(path), qPrintable(failure->description));
                 return 2;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
 #include "core/files/settingsfile.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "emulatorprocess.h"
@@ -86,17 +86,17 @@ protected:
         toolBox().open();
     }
     TracoryToolBox &toolBox() { return *h.app->toolBox(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     void press(const QString &speedText)
     {
-        typeText(*toolBox().Combo1, speedText);
+        typeText(*toolBox().controls().Combo1, speedText);
         tapped.sent.clear();
-        toolBox().ChangeBaud->click();
+        toolBox().controls().ChangeBaud->click();
     }
     // A new capture reaches the channel buffers.
     bool captureArrives()
     {
-        state().ChanData[0].clear();
+        h.app->model().setChanData(0, QByteArray());
         return QTest::qWaitFor([&] { return state().ChanData[0].size() == 2048; }, 10000);
     }
 
@@ -113,8 +113,8 @@ TEST_F(EmulatedBaudChange, TheUnitMovesTo57600AndTheNextCaptureRunsThere)
     start();
     press(QStringLiteral("57600  Baud"));
     EXPECT_EQ(tapped.sent, QByteArray("V\x15"));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 57600 21"));
-    EXPECT_FALSE(toolBox().Label9->isHidden());
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud 57600 21"));
+    EXPECT_FALSE(toolBox().controls().Label9->isHidden());
     EXPECT_EQ(state().Baudrate, 57600);
     EXPECT_FALSE(tapped.isPortOpen());
 
@@ -132,11 +132,11 @@ TEST_F(EmulatedBaudChange, NineSixHundredSendsItsCodeAndATypedSpeedRepeatsIt)
     start();
     press(TracoryToolBox::speedEntries()[4]);
     EXPECT_EQ(tapped.sent, QByteArray("V\x4F"));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 9600 79"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud 9600 79"));
 
     press(QStringLiteral("1200"));
     EXPECT_EQ(tapped.sent, QByteArray("V\x4F"));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 1200 79"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud 1200 79"));
     EXPECT_EQ(state().Baudrate, 1200);
 
     // 1200 is no speed of the unit: the main window's port keeps its speed.
@@ -157,7 +157,7 @@ TEST_F(EmulatedBaudChange, ASilentUnitGivesBaudNotFoundWithinTheTimeLimit)
     press(QStringLiteral("19200  Baud"));
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(tapped.sent, "V");
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud not found"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud not found"));
     EXPECT_EQ(state().Baudrate, 9600);
     EXPECT_GE(elapsed, kBaudChangeTimeLimit * HalvoSerial::kTimeUnitMs - 50);
     EXPECT_LT(elapsed, 10 * kBaudChangeTimeLimit * HalvoSerial::kTimeUnitMs); // bounded, with room for a loaded machine

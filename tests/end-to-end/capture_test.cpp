@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
     CaptureControl &capture() { return h.app->capture(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
 
     CurrentFolder folder;
     std::unique_ptr<EmulatorProcess> emulator;
@@ -65,7 +65,7 @@ TEST_F(EmulatedCapture, CapturesArriveAndAreRecorded)
     ASSERT_TRUE(QTest::qWaitFor([&] { return capture().recording().recordCount() >= 3; }, 10000));
     h.app->main().controls().StartIt->click();
     EXPECT_FALSE(capture().isCapturing());
-    const QByteArray file = folder.read(recordingFileName(h.clock.now(), 0));
+    const QByteArray file = folder.read(recordingFileName(h.clock.now(), DisplayPathKind::Scope));
     ASSERT_GE(file.size(), 3 * 4098);
     EXPECT_EQ(file.size() % 4098, 0);
     // The last record is what the last cycle put into the channel buffers.
@@ -93,7 +93,7 @@ TEST_F(EmulatedCapture, AUnitBackAt9600IsFoundAgainByGoingBackTo9600)
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_EQ(state().Baudrate, 9600);
     EXPECT_TRUE(folder.read(QStringLiteral("TracorySettings.txt")).startsWith("9600\tBaudrate\r\n"));
-    EXPECT_EQ(h.app->toolBox()->Combo1->currentText(), QStringLiteral("9600 Baud"));
+    EXPECT_EQ(h.app->toolBox()->controls().Combo1->currentText(), QStringLiteral("9600 Baud"));
 
     // The next Start talks to the unit again.
     h.messenger.clear();
@@ -110,7 +110,7 @@ TEST_F(EmulatedCapture, TwoRunsWithinOneSecondKeepTheRecordsOfBoth)
 {
     start();
     capture().SaveMode_Click();
-    const QString name = recordingFileName(h.clock.now(), 0);
+    const QString name = recordingFileName(h.clock.now(), DisplayPathKind::Scope);
     QByteArray expected;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -126,7 +126,7 @@ TEST_F(EmulatedCapture, TwoRunsWithinOneSecondKeepTheRecordsOfBoth)
         EXPECT_EQ(capture().recording().recordsInFile(), 2 * (run + 1));
         capture().StartIt_Click();
         ASSERT_FALSE(capture().isCapturing());
-        EXPECT_EQ(recordingFileName(h.clock.now(), 0), name); // the same second
+        EXPECT_EQ(recordingFileName(h.clock.now(), DisplayPathKind::Scope), name); // the same second
     }
     EXPECT_EQ(expected.size(), 4 * 4098);
     EXPECT_EQ(folder.read(name), expected);
@@ -276,7 +276,7 @@ TEST_F(EmulatedCapture, TheDigitalPathFetchesEightLines)
 TEST_F(EmulatedCapture, AStopDuringAPacedFetchKeepsTheCaptureBeforeAndTheNextStartCaptures)
 {
     start({"--speed", "115200"});
-    state().Baudrate = 115200;
+    h.app->model().setBaudrate(115200);
     h.app->main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.app->main()));
     QPushButton &startIt = *h.app->main().controls().StartIt;
@@ -298,7 +298,7 @@ TEST_F(EmulatedCapture, AStopDuringAPacedFetchKeepsTheCaptureBeforeAndTheNextSta
     EXPECT_EQ(blocksOfTheSecond, (QList<int>{1, 2, 3, 4}));
     const QByteArray first = state().ChanData[0] + state().ChanData[1];
     ASSERT_EQ(first.size(), 4096);
-    const QString name = recordingFileName(h.clock.now(), 0);
+    const QString name = recordingFileName(h.clock.now(), DisplayPathKind::Scope);
     EXPECT_EQ(folder.read(name), first + "\r\n");
     EXPECT_EQ(startIt.text(), QStringLiteral("Start"));
 

@@ -51,11 +51,11 @@ protected:
     void openBrowser()
     {
         dir().DirRoute_Click();
-        ASSERT_EQ(dir().File1->folder(), folder.path());
+        ASSERT_EQ(dir().controls().File1->folder(), folder.path());
         ASSERT_TRUE(dir().isVisible());
     }
     TracoryDir &dir() { return *h.app->dir(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     void startWithUnit()
     {
@@ -78,7 +78,8 @@ protected:
     }
     void loadBack(const QString &name)
     {
-        state().ChanData.fill(QByteArray());
+        for (int i = 0; i < int(h.app->model().state().ChanData.size()); ++i)
+            h.app->model().setChanData(i, QByteArray());
         openBrowser();
         dir().File1_dblClick(name);
         ASSERT_FALSE(dir().isVisible());
@@ -110,7 +111,7 @@ TEST_F(LoadingEndToEnd, ALoadedDigitalRecordingDrawsWhatTheLiveCaptureDrew)
 {
     startWithUnit();
     ui().PathFunction[2]->setChecked(true);
-    ASSERT_EQ(state().Mode, 2);
+    ASSERT_EQ(state().Mode, DisplayPathKind::Digital);
     const QString name = recordOneCapture();
     ASSERT_TRUE(name.startsWith(QLatin1Char('D')));
     const QByteArray live = state().ChanData[0];

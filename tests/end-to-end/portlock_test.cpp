@@ -261,7 +261,7 @@ TEST_F(WindowOnTheLink, KeepsItsPortAndItsRecordingFromTheCaptureTool)
     ASSERT_TRUE(QTest::qWaitFor([&] { return capture().recording().recordCount() >= before + 2; }, 10000));
     startIt().click();
     EXPECT_FALSE(capture().isCapturing());
-    const QByteArray file = folder.read(recordingFileName(h.clock.now(), 0));
+    const QByteArray file = folder.read(recordingFileName(h.clock.now(), DisplayPathKind::Scope));
     EXPECT_GE(file.size(), 3 * 4098);
     EXPECT_EQ(file.size() % 4098, 0);
     EXPECT_TRUE(h.messenger.messages().empty());

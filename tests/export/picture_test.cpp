@@ -51,7 +51,7 @@ QImage programPicture(const CurrentFolder &folder, const QString &file, int path
     TracoryMain &main = h.app->main();
     main.controls().PathFunction[path]->setChecked(true);
     TracoryDir &dir = *h.app->dir();
-    EXPECT_FALSE(dir.Dir1->setPath(folder.path()));
+    EXPECT_FALSE(dir.controls().Dir1->setPath(folder.path()));
     dir.DirRoute_Click();
     dir.File1_dblClick(file);
     EXPECT_TRUE(h.messenger.messages().empty());

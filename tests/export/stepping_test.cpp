@@ -62,7 +62,7 @@ public:
     void load(const QString &name)
     {
         TracoryDir &dir = *(h.app->loadDir(), h.app->dir());
-        EXPECT_FALSE(dir.Dir1->setPath(m_folder.path()));
+        EXPECT_FALSE(dir.goToFolder(m_folder.path()));
         dir.DirRoute_Click();
         dir.File1_dblClick(name);
         main().activateWindow();

@@ -50,7 +50,7 @@ TEST(Screenshot, Browser)
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     TracoryDir &dir = *h.app->dir();
-    ASSERT_FALSE(dir.Dir1->setPath(captures));
+    ASSERT_FALSE(dir.controls().Dir1->setPath(captures));
 
     dir.DirRoute_Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
@@ -71,8 +71,8 @@ TEST(Screenshot, Browser)
     // clicked, and its cyan and green buttons on the screen.
     const QRect screen = dir.screen()->availableGeometry();
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2);
-    EXPECT_EQ(dir.File1->fileNames().size(), 3);
-    EXPECT_EQ(dir.Label1->text(), QStringLiteral("Source = Tracory "));
+    EXPECT_EQ(dir.controls().File1->fileNames().size(), 3);
+    EXPECT_EQ(dir.controls().Label1->text(), QStringLiteral("Source = Tracory "));
     const int cyan = countPixels(shot, [](int r, int g, int b) { return g - r > 60 && b - r > 60; });
     const int green = countPixels(shot, [](int r, int g, int b) { return g - r > 60 && g - b > 60; });
     EXPECT_GT(cyan, 1000);  // Refresh and NOTES

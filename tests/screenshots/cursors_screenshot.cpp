@@ -43,7 +43,9 @@ void cursorsOnPath(int path, const char *file)
     ASSERT_TRUE(emulator.isReady());
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-    h.app->state().ChanColour = {0x000000FF, 0x00FF0000, 0x00FFFFFF};
+    const std::int32_t traceColours[] = {0x000000FF, 0x00FF0000, 0x00FFFFFF};
+    for (int i = 0; i < 3; ++i)
+        h.app->model().setChanColour(i, traceColours[i]);
     TracoryMain &main = h.app->main();
     main.controls().PathFunction[path]->setChecked(true);
     main.showFillingScreen();

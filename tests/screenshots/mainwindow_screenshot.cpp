@@ -84,7 +84,8 @@ QImage livePath(int path, const char *file, int wantedBytes)
     EXPECT_TRUE(emulator.isReady());
     AppHarness h;
     EXPECT_EQ(h.load(), Tracory::LoadOutcome::Running);
-    h.app->state().ChanColour = {0x000000FF, 0x00FF0000, 0x00FFFFFF};
+    for (const auto &[index, colour] : {std::pair{0, 0x000000FF}, {1, 0x00FF0000}, {2, 0x00FFFFFF}})
+        h.app->model().setChanColour(index, colour);
     TracoryMain &main = h.app->main();
     main.controls().PathFunction[path]->setChecked(true);
     main.showFillingScreen();
@@ -125,7 +126,8 @@ TEST(Screenshot, ScopeWithLiveTraces)
     ASSERT_TRUE(emulator.isReady());
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-    h.app->state().ChanColour = {0x000000FF, 0x00FF0000, 0x00FFFFFF};
+    for (const auto &[index, colour] : {std::pair{0, 0x000000FF}, {1, 0x00FF0000}, {2, 0x00FFFFFF}})
+        h.app->model().setChanColour(index, colour);
     TracoryMain &main = h.app->main();
     main.showFillingScreen();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));

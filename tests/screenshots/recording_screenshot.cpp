@@ -112,7 +112,7 @@ void shootRecording(int path, const char *recording, bool digital, const char *f
     main.showFillingScreen();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     TracoryDir &dir = *h.app->dir();
-    ASSERT_FALSE(dir.Dir1->setPath(folder.path()));
+    ASSERT_FALSE(dir.controls().Dir1->setPath(folder.path()));
     dir.DirRoute_Click();
     dir.File1_dblClick(QString::fromLatin1(recording));
     QTest::qWait(300);

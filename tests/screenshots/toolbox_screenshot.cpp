@@ -79,18 +79,18 @@ TEST(Screenshot, ToolBoxPanels)
     save(colour, "toolbox-colour.png");
     EXPECT_GT(countPixels(colour, magenta), 20);
 
-    tb.chancol[1]->click();
-    tb.Option1[1]->click();
-    tb.Option2[0]->click();
-    tb.VScroll1->setValue(100);
+    tb.controls().chancol[1]->click();
+    tb.controls().Option1[1]->click();
+    tb.controls().Option2[0]->click();
+    tb.controls().VScroll1->setValue(100);
     const QImage bias = shotOf(tb);
     save(bias, "toolbox-bias.png");
     EXPECT_EQ(countPixels(bias, magenta), 0);
     EXPECT_EQ(countPixels(bias, green), 0);
 
-    tb.Option1[2]->click();
-    tb.Gain1[1]->click();
-    tb.SendPIC2->click();
+    tb.controls().Option1[2]->click();
+    tb.controls().Gain1[1]->click();
+    tb.controls().SendPIC2->click();
     const QImage gain = shotOf(tb);
     save(gain, "toolbox-gain.png");
     EXPECT_EQ(countPixels(gain, magenta), 0);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/settingsfile.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "windows/main/capturecontrol.h"
@@ -36,12 +36,12 @@ protected:
         toolBox().open();
     }
     TracoryToolBox &toolBox() { return *h.app->toolBox(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     void press(const QString &speedText)
     {
-        typeText(*toolBox().Combo1, speedText);
+        typeText(*toolBox().controls().Combo1, speedText);
         toolSerial.sent.clear();
-        toolBox().ChangeBaud->click();
+        toolBox().controls().ChangeBaud->click();
     }
 
     CurrentFolder folder;
@@ -58,15 +58,15 @@ TEST_F(ScriptedBaudChange, ATypedSpeedSendsThePreviousCode)
     // No change before: code 0.
     press(QStringLiteral("1200"));
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x00", 2));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 1200 0"));
-    EXPECT_FALSE(toolBox().Label9->isHidden());
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud 1200 0"));
+    EXPECT_FALSE(toolBox().controls().Label9->isHidden());
     EXPECT_EQ(state().Baudrate, 1200);
 
     press(QStringLiteral("38400  Baud"));
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x20"));
     press(QStringLiteral("1200 Baud"));
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x20"));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 1200 32"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud 1200 32"));
     EXPECT_EQ(h.app->model().toolBox().BaudCode, 32);
     // Nothing is saved here: the next settings write takes Baudrate.
     EXPECT_EQ(splitLines(folder.read(kSettingsFileName)).value(0), "9600\tBaudrate");
@@ -78,8 +78,8 @@ TEST_F(ScriptedBaudChange, FailuresSayBaudNotFoundAndKeepTheSpeed)
     toolSerial.setScript([](char sent) { return sent == 'V' ? QByteArray("V") : QByteArray("X"); });
     press(QStringLiteral("57600  Baud"));
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x15"));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud not found"));
-    EXPECT_FALSE(toolBox().Label9->isHidden());
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud not found"));
+    EXPECT_FALSE(toolBox().controls().Label9->isHidden());
     EXPECT_EQ(state().Baudrate, 9600);
     EXPECT_TRUE(h.messenger.events().empty()); // no beep, no box
 
@@ -87,7 +87,7 @@ TEST_F(ScriptedBaudChange, FailuresSayBaudNotFoundAndKeepTheSpeed)
                                      QStringLiteral("Com2 (/dev/scripted2) cannot be opened: Device or resource busy")};
     press(QStringLiteral("57600  Baud"));
     EXPECT_TRUE(toolSerial.sent.isEmpty());
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud not found"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud not found"));
     ASSERT_EQ(h.messenger.messages().size(), 1u);
     EXPECT_EQ(h.messenger.messages()[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(h.messenger.messages()[0].text.startsWith(toolSerial.openFailure->description + QStringLiteral(". ")));
@@ -98,26 +98,26 @@ TEST_F(ScriptedBaudChange, ACaptureHoldsOnlyItsOwnPort)
     load();
     h.app->capture().Start();
     ASSERT_TRUE(mainSerial.isPortOpen());
-    toolBox().Label9->setText(QStringLiteral("before"));
+    toolBox().controls().Label9->setText(QStringLiteral("before"));
     press(QStringLiteral("57600  Baud"));
     EXPECT_TRUE(toolSerial.log.isEmpty());
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("before"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("before"));
     ASSERT_EQ(h.messenger.messages().size(), 1u);
     EXPECT_TRUE(h.messenger.messages()[0].text.contains(QStringLiteral("Com2")));
     EXPECT_TRUE(h.app->capture().isCapturing());
     EXPECT_TRUE(mainSerial.isPortOpen());
 
     // The unit on the other port can be told while the capture runs on.
-    toolBox().Port[0]->click();
+    toolBox().controls().Port[0]->click();
     press(QStringLiteral("57600  Baud"));
     EXPECT_EQ(toolSerial.PortNumber, 1);
     EXPECT_EQ(toolSerial.sent, QByteArray("V\x15"));
-    EXPECT_EQ(toolBox().Label9->text(), QStringLiteral("Baud 57600 21"));
+    EXPECT_EQ(toolBox().controls().Label9->text(), QStringLiteral("Baud 57600 21"));
     EXPECT_TRUE(h.app->capture().isCapturing());
     h.app->capture().Stop();
 
     // Once the capture has stopped, its port is free again.
-    toolBox().Port[1]->click();
+    toolBox().controls().Port[1]->click();
     h.messenger.clear();
     press(QStringLiteral("57600  Baud"));
     EXPECT_TRUE(h.messenger.messages().empty());

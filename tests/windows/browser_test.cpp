@@ -72,7 +72,7 @@ protected:
     }
     TracoryDir &dir() { return *h.app->dir(); }
     TracoryModel &model() { return h.app->model(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     TracoryShowError &errors() { return h.app->showError(); }
 
@@ -98,20 +98,20 @@ protected:
     // Opens the browser on a folder, as the user would walk there.
     void openAt(const QString &path)
     {
-        ASSERT_FALSE(dir().Dir1->setPath(path));
+        ASSERT_FALSE(dir().controls().Dir1->setPath(path));
         dir().DirRoute_Click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir()));
     }
     void clickFile(const QString &name, bool twice = false)
     {
-        const QModelIndex row = dir().File1->indexOf(name);
+        const QModelIndex row = dir().controls().File1->indexOf(name);
         ASSERT_TRUE(row.isValid()) << name.toStdString();
-        dir().File1->scrollTo(row);
-        const QPoint at = dir().File1->visualRect(row).center();
+        dir().controls().File1->scrollTo(row);
+        const QPoint at = dir().controls().File1->visualRect(row).center();
         // A double-click comes after the click of its first press, as on a real screen.
-        QTest::mouseClick(dir().File1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(dir().controls().File1->viewport(), Qt::LeftButton, {}, at);
         if (twice)
-            QTest::mouseDClick(dir().File1->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(dir().controls().File1->viewport(), Qt::LeftButton, {}, at);
     }
     // The message window's account of the last failure.
     void expectReported(int number, const QString &context, const QString &advice)
@@ -190,13 +190,13 @@ TEST_F(Browser, HoldsEveryControlUnderItsNameWithItsTextPlaceAndTip)
     }
     EXPECT_EQ(dir().windowTitle(), QStringLiteral("Tracory Drive, Folder and Directory File Selection"));
     EXPECT_EQ(dir().surface().designTwips(), QSizeF(5895, 5850));
-    EXPECT_TRUE(dir().Label2->isHidden());
-    EXPECT_TRUE(dir().Text1->isReadOnly());
+    EXPECT_TRUE(dir().controls().Label2->isHidden());
+    EXPECT_TRUE(dir().controls().Text1->isReadOnly());
     EXPECT_EQ(dir().surface().property("backColour").toInt(), 0x00FFFFC0);
-    EXPECT_EQ(dir().RefreshA->property("backColour").toInt(), 0x00FFFF00);
-    EXPECT_EQ(dir().Quit->property("backColour").toInt(), 0x0000FF00);
-    EXPECT_EQ(dir().Shape1->borderColour(), 0x00C00000);
-    EXPECT_EQ(dir().Shape3->borderColour(), 0);
+    EXPECT_EQ(dir().controls().RefreshA->property("backColour").toInt(), 0x00FFFF00);
+    EXPECT_EQ(dir().controls().Quit->property("backColour").toInt(), 0x0000FF00);
+    EXPECT_EQ(dir().controls().Shape1->borderColour(), 0x00C00000);
+    EXPECT_EQ(dir().controls().Shape3->borderColour(), 0);
     EXPECT_FALSE(dir().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(dir().windowFlags() & Qt::WindowMinimizeButtonHint);
 }
@@ -210,26 +210,26 @@ TEST_F(Browser, OpensBesideTheMainWindowAndASecondOpeningReadsNothingAgain)
     openAt(folder.path());
     EXPECT_TRUE(dir().isVisible());
     EXPECT_FALSE(dir().isModal());
-    EXPECT_EQ(dir().Defaultharddrive->text(), QStringLiteral("Hard Drive = ") + defaultDriveRoot().left(2)); // "/" or "C:"
-    EXPECT_EQ(dir().Label20->text(), QStringLiteral("TRX"));
+    EXPECT_EQ(dir().controls().Defaultharddrive->text(), QStringLiteral("Hard Drive = ") + defaultDriveRoot().left(2)); // "/" or "C:"
+    EXPECT_EQ(dir().controls().Label20->text(), QStringLiteral("TRX"));
     EXPECT_EQ(dir().surface().property("backColour").toInt(), int(0x80000004u)); // the menu colour
-    EXPECT_EQ(dir().Combo1->currentText(), folder.path());
-    EXPECT_EQ(dir().Text1->text(), QString());
-    EXPECT_EQ(dir().Label2->text(), QStringLiteral("File bytes = 0"));
-    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("S010107000000B.TRX")});
+    EXPECT_EQ(dir().controls().Combo1->currentText(), folder.path());
+    EXPECT_EQ(dir().controls().Text1->text(), QString());
+    EXPECT_EQ(dir().controls().Label2->text(), QStringLiteral("File bytes = 0"));
+    EXPECT_EQ(dir().controls().File1->fileNames(), QStringList{QStringLiteral("S010107000000B.TRX")});
     EXPECT_EQ(state().PrevFileSlot, 0);
 
-    dir().Quit->click();
+    dir().controls().Quit->click();
     EXPECT_FALSE(dir().isVisible());
     folder.write(QStringLiteral("S020107000000B.TRX"), bytesOfLength(4098));
-    dir().Text1->setText(QStringLiteral("as left"));
+    dir().controls().Text1->setText(QStringLiteral("as left"));
     dir().DirRoute_Click();
     EXPECT_TRUE(dir().isVisible());
-    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("S010107000000B.TRX")});
-    EXPECT_EQ(dir().Text1->text(), QStringLiteral("as left"));
+    EXPECT_EQ(dir().controls().File1->fileNames(), QStringList{QStringLiteral("S010107000000B.TRX")});
+    EXPECT_EQ(dir().controls().Text1->text(), QStringLiteral("as left"));
 
-    dir().RefreshA->click();
-    EXPECT_EQ(dir().File1->fileNames(),
+    dir().controls().RefreshA->click();
+    EXPECT_EQ(dir().controls().File1->fileNames(),
               (QStringList{QStringLiteral("S010107000000B.TRX"), QStringLiteral("S020107000000B.TRX")}));
     EXPECT_TRUE(h.messenger.events().empty());
 }
@@ -244,33 +244,33 @@ TEST_F(Browser, ListsNothingBeforeItIsShownAndTheFolderOnceItIs)
     for (const char *name : {"S070707150010B.TRX", "D070807090503B.TRX", "NOTES.TXT"})
         folder.write(QString::fromLatin1(name), bytesOfLength(4098));
     start();
-    EXPECT_EQ(dir().Dir1->path(), folder.path());
-    EXPECT_EQ(dir().File1->folder(), folder.path());
-    EXPECT_EQ(dir().Dir1->count(), 0);
-    EXPECT_TRUE(dir().File1->fileNames().isEmpty());
+    EXPECT_EQ(dir().controls().Dir1->path(), folder.path());
+    EXPECT_EQ(dir().controls().File1->folder(), folder.path());
+    EXPECT_EQ(dir().controls().Dir1->count(), 0);
+    EXPECT_TRUE(dir().controls().File1->fileNames().isEmpty());
 
     dir().DirRoute_Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir()));
-    EXPECT_EQ(dir().File1->fileNames(),
+    EXPECT_EQ(dir().controls().File1->fileNames(),
               (QStringList{QStringLiteral("D070807090503B.TRX"), QStringLiteral("S070707150010B.TRX")}));
     const int chain = int(QDir::cleanPath(folder.path()).count(QLatin1Char('/'))) + 1;
-    ASSERT_EQ(dir().Dir1->count(), chain + 2);
-    EXPECT_TRUE(dir().Dir1->item(chain)->text().endsWith(QStringLiteral("august")));
-    EXPECT_TRUE(dir().Dir1->item(chain + 1)->text().endsWith(QStringLiteral("july")));
+    ASSERT_EQ(dir().controls().Dir1->count(), chain + 2);
+    EXPECT_TRUE(dir().controls().Dir1->item(chain)->text().endsWith(QStringLiteral("august")));
+    EXPECT_TRUE(dir().controls().Dir1->item(chain + 1)->text().endsWith(QStringLiteral("july")));
 
-    dir().Quit->click();
+    dir().controls().Quit->click();
     const QString july = folder.file(QStringLiteral("july"));
     folder.write(QStringLiteral("july/S070707160000B.TRX"), bytesOfLength(4098));
-    ASSERT_FALSE(dir().Dir1->setPath(july));
-    EXPECT_EQ(dir().File1->folder(), july);
-    EXPECT_EQ(dir().Dir1->count(), 0);
-    EXPECT_TRUE(dir().File1->fileNames().isEmpty());
+    ASSERT_FALSE(dir().controls().Dir1->setPath(july));
+    EXPECT_EQ(dir().controls().File1->folder(), july);
+    EXPECT_EQ(dir().controls().Dir1->count(), 0);
+    EXPECT_TRUE(dir().controls().File1->fileNames().isEmpty());
     dir().DirRoute_Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir()));
     // The file list reads once the showing is over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir().File1->fileNames().isEmpty(); }, 1000));
-    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("S070707160000B.TRX")});
-    EXPECT_EQ(dir().Dir1->count(), chain + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir().controls().File1->fileNames().isEmpty(); }, 1000));
+    EXPECT_EQ(dir().controls().File1->fileNames(), QStringList{QStringLiteral("S070707160000B.TRX")});
+    EXPECT_EQ(dir().controls().Dir1->count(), chain + 1);
     EXPECT_TRUE(h.messenger.events().empty());
 }
 
@@ -282,27 +282,27 @@ TEST_F(Browser, TheFilterTextNarrowsTheListToTheNamesItBegins)
     openAt(folder.path());
     const QStringList recordings = {QStringLiteral("D020107090503B.TRX"), QStringLiteral("D030107090503B.TRX"),
                                     QStringLiteral("S070707143005B.TRX")};
-    EXPECT_EQ(dir().File1->fileNames(), recordings);
+    EXPECT_EQ(dir().controls().File1->fileNames(), recordings);
 
-    dir().FilterBox->click();
-    QTest::keyClicks(dir().Text2, QStringLiteral("D"));
-    EXPECT_EQ(dir().File1->pattern(), QStringLiteral("D*.TRX"));
-    EXPECT_EQ(dir().File1->fileNames(), recordings.mid(0, 2));
+    dir().controls().FilterBox->click();
+    QTest::keyClicks(dir().controls().Text2, QStringLiteral("D"));
+    EXPECT_EQ(dir().controls().File1->pattern(), QStringLiteral("D*.TRX"));
+    EXPECT_EQ(dir().controls().File1->fileNames(), recordings.mid(0, 2));
 
-    dir().FilterBox->click();
-    EXPECT_EQ(dir().File1->fileNames(), recordings);
+    dir().controls().FilterBox->click();
+    EXPECT_EQ(dir().controls().File1->fileNames(), recordings);
 
     // Typing while the filter is off reads the folder again, unfiltered.
     folder.write(QStringLiteral("S080707143005B.TRX"), bytesOfLength(4098));
-    QTest::keyClicks(dir().Text2, QStringLiteral("0"));
-    EXPECT_EQ(dir().File1->fileNames().size(), 4);
+    QTest::keyClicks(dir().controls().Text2, QStringLiteral("0"));
+    EXPECT_EQ(dir().controls().File1->fileNames().size(), 4);
 
     // Another kind is listed through a pattern of its own before the recordings'.
-    dir().Text2->setText(QStringLiteral("*.BAK;"));
-    dir().FilterBox->click();
+    dir().controls().Text2->setText(QStringLiteral("*.BAK;"));
+    dir().controls().FilterBox->click();
     const QStringList listed = QStringList{QStringLiteral("D.BAK")} + recordings
                                + QStringList{QStringLiteral("S080707143005B.TRX")};
-    EXPECT_EQ(dir().File1->fileNames(), listed);
+    EXPECT_EQ(dir().controls().File1->fileNames(), listed);
     EXPECT_TRUE(h.messenger.events().empty());
 }
 
@@ -314,26 +314,26 @@ TEST_F(Browser, AFilterTextCannotTakeTheListOutsideTheFolderShown)
     folder.write(QStringLiteral("OUTSIDE.TRX"), bytesOfLength(4098));
     folder.write(QStringLiteral("inside/sub/DEEP.TRX"), bytesOfLength(4098));
     openAt(inside);
-    dir().FilterBox->click();
+    dir().controls().FilterBox->click();
     const QString texts[] = {"../", "..\\", "sub/", "../*", "/tmp/", "C:", "..;"};
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
         errors().hide();
-        dir().Label2->setText(QStringLiteral("kept"));
-        dir().Text2->setText(text);
-        EXPECT_TRUE(dir().File1->fileNames().isEmpty());
-        EXPECT_EQ(dir().File1->folder(), inside);
+        dir().controls().Label2->setText(QStringLiteral("kept"));
+        dir().controls().Text2->setText(text);
+        EXPECT_TRUE(dir().controls().File1->fileNames().isEmpty());
+        EXPECT_EQ(dir().controls().File1->folder(), inside);
         expectReported(76, QString(), kPathAdvice);
         // The refresh stopped at the list: the labels after it keep their texts.
-        EXPECT_EQ(dir().Label2->text(), QStringLiteral("kept"));
+        EXPECT_EQ(dir().controls().Label2->text(), QStringLiteral("kept"));
     }
     // Dots that are only part of a name make a name pattern like any other.
     errors().hide();
-    dir().Text2->setText(QStringLiteral(".."));
-    EXPECT_TRUE(dir().File1->fileNames().isEmpty());
+    dir().controls().Text2->setText(QStringLiteral(".."));
+    EXPECT_TRUE(dir().controls().File1->fileNames().isEmpty());
     EXPECT_FALSE(errors().isVisible());
-    dir().FilterBox->click();
-    EXPECT_TRUE(dir().File1->fileNames().isEmpty()); // inside holds no recording of its own
+    dir().controls().FilterBox->click();
+    EXPECT_TRUE(dir().controls().File1->fileNames().isEmpty()); // inside holds no recording of its own
 }
 
 TEST_F(Browser, AClickShowsTheFileDetails)
@@ -366,20 +366,20 @@ TEST_F(Browser, AClickShowsTheFileDetails)
         ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
     }
     openAt(folder.path());
-    dir().Text2->setText(QStringLiteral("*.qsm;*.QSM;"));
-    dir().FilterBox->click();
+    dir().controls().Text2->setText(QStringLiteral("*.qsm;*.QSM;"));
+    dir().controls().FilterBox->click();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
         h.messenger.clear();
-        dir().Label1->setText(QStringLiteral("before"));
+        dir().controls().Label1->setText(QStringLiteral("before"));
         clickFile(name);
-        EXPECT_EQ(dir().Label21->text(), QLocale::system().toString(changed, QLocale::ShortFormat)
+        EXPECT_EQ(dir().controls().Label21->text(), QLocale::system().toString(changed, QLocale::ShortFormat)
                                              + QStringLiteral(" %1 bytes").arg(c.length));
-        EXPECT_EQ(dir().Text1->text(), name);
+        EXPECT_EQ(dir().controls().Text1->text(), name);
         EXPECT_EQ(dir().selectedPath(), folder.path() + QLatin1Char('/') + name);
-        EXPECT_EQ(dir().Label2->text(), c.bytesLabel);
-        EXPECT_EQ(dir().Label1->text(), c.sourceLine.isEmpty() ? QStringLiteral("before") : c.sourceLine);
+        EXPECT_EQ(dir().controls().Label2->text(), c.bytesLabel);
+        EXPECT_EQ(dir().controls().Label1->text(), c.sourceLine.isEmpty() ? QStringLiteral("before") : c.sourceLine);
         EXPECT_EQ(h.messenger.beeps(), c.beeps);
         EXPECT_TRUE(state().ErrorContext.isEmpty());
     }
@@ -387,7 +387,7 @@ TEST_F(Browser, AClickShowsTheFileDetails)
 
     // The full path, on a double-click of the name box.
     h.messenger.clear();
-    QTest::mouseDClick(dir().Text1, Qt::LeftButton);
+    QTest::mouseDClick(dir().controls().Text1, Qt::LeftButton);
     ASSERT_EQ(h.messenger.events().size(), 2u);
     EXPECT_EQ(h.messenger.events()[0].kind, RecordingMessenger::Event::Kind::Beep);
     EXPECT_EQ(h.messenger.events()[1].icon, MessageIcon::Information);
@@ -401,14 +401,14 @@ TEST_F(Browser, AFileRemovedSinceTheListWasReadIsReportedAndTheDetailsStay)
     folder.write(QStringLiteral("GONE.TRX"), bytesOfLength(4098));
     openAt(folder.path());
     clickFile(QStringLiteral("KEPT.TRX"));
-    const QString details = dir().Label21->text();
+    const QString details = dir().controls().Label21->text();
     ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("GONE.TRX"))));
 
     clickFile(QStringLiteral("GONE.TRX"));
     expectReported(53, QString(), QStringLiteral("File not found at stated location"));
-    EXPECT_EQ(dir().Text1->text(), QStringLiteral("KEPT.TRX"));
-    EXPECT_EQ(dir().Label21->text(), details);
-    EXPECT_EQ(dir().Label2->text(), QStringLiteral("File bytes = 4096"));
+    EXPECT_EQ(dir().controls().Text1->text(), QStringLiteral("KEPT.TRX"));
+    EXPECT_EQ(dir().controls().Label21->text(), details);
+    EXPECT_EQ(dir().controls().Label2->text(), QStringLiteral("File bytes = 4096"));
     EXPECT_EQ(dir().selectedPath(), folder.file(QStringLiteral("KEPT.TRX")));
 }
 
@@ -416,20 +416,20 @@ TEST_F(Browser, NotesShowsTheNotesFileOfTheWorkingFolderInTheViewer)
 {
     start();
     dir().DirRoute_Click();
-    dir().Notes->click();
+    dir().controls().Notes->click();
     expectReported(53, kNotes, QStringLiteral("File not found at stated location"));
     EXPECT_TRUE(viewer.shown.isEmpty());
 
     errors().hide();
     folder.write(kNotes, "notes\r\n");
-    dir().Notes->click();
+    dir().controls().Notes->click();
     EXPECT_EQ(viewer.shown, QStringList{folder.file(kNotes)});
     EXPECT_FALSE(errors().isVisible());
     EXPECT_TRUE(state().ErrorContext.isEmpty());
 
     // A notes file that is there but cannot be shown reports why, not that it is missing.
     viewer.failure = failureOf(70);
-    dir().Notes->click();
+    dir().controls().Notes->click();
     expectReported(70, kNotes, QStringLiteral("Are you trying to write to a Read-Only disk?"));
 }
 
@@ -452,14 +452,14 @@ TEST_F(Browser, AnUnreadableDriveReturnsToTheDefaultDriveAndItsLastFolder)
     start({defaultDriveRoot(), missing});
     const QString data = makeFolder(QStringLiteral("data"));
     openAt(data);
-    ASSERT_EQ(dir().Combo1->currentText(), data);
+    ASSERT_EQ(dir().controls().Combo1->currentText(), data);
 
-    dir().Drive1->setCurrentIndex(dir().Drive1->findData(missing));
+    dir().controls().Drive1->setCurrentIndex(dir().controls().Drive1->findData(missing));
     expectReported(71, QStringLiteral("Problem Trying to Change Drive"),
                    QStringLiteral("Drive not ready or your disk is corrupted"));
-    EXPECT_EQ(dir().Drive1->drive(), defaultDriveRoot());
-    EXPECT_EQ(dir().Dir1->path(), data);
-    EXPECT_EQ(dir().File1->folder(), data);
+    EXPECT_EQ(dir().controls().Drive1->drive(), defaultDriveRoot());
+    EXPECT_EQ(dir().controls().Dir1->path(), data);
+    EXPECT_EQ(dir().controls().File1->folder(), data);
     EXPECT_EQ(h.messenger.beeps(), 1); // one report
 }
 
@@ -473,16 +473,16 @@ TEST_F(Browser, AnotherVolumeIsBrowsedButNeitherRememberedNorShownInTheHistory)
     openAt(data);
     const int count = state().HistoryCount;
 
-    dir().Drive1->setCurrentIndex(dir().Drive1->findData(volume));
-    EXPECT_EQ(dir().Dir1->path(), volume);
-    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("ON-USB.TRX")});
-    ASSERT_FALSE(dir().Dir1->setPath(volume + QStringLiteral("/inner")));
+    dir().controls().Drive1->setCurrentIndex(dir().controls().Drive1->findData(volume));
+    EXPECT_EQ(dir().controls().Dir1->path(), volume);
+    EXPECT_EQ(dir().controls().File1->fileNames(), QStringList{QStringLiteral("ON-USB.TRX")});
+    ASSERT_FALSE(dir().controls().Dir1->setPath(volume + QStringLiteral("/inner")));
     EXPECT_EQ(state().HistoryCount, count);
     EXPECT_EQ(state().BrowsePath, data);
-    EXPECT_EQ(dir().Combo1->currentText(), data);
+    EXPECT_EQ(dir().controls().Combo1->currentText(), data);
 
-    ASSERT_FALSE(dir().Drive1->setDrive(defaultDriveRoot()));
-    EXPECT_EQ(dir().Dir1->path(), data);
+    ASSERT_FALSE(dir().controls().Drive1->setDrive(defaultDriveRoot()));
+    EXPECT_EQ(dir().controls().Dir1->path(), data);
     EXPECT_TRUE(h.messenger.events().empty());
 }
 
@@ -494,23 +494,23 @@ TEST_F(Browser, FoldersWalkedInTheListAreFollowedByTheFilesAndRemembered)
     openAt(folder.path());
     const int count = state().HistoryCount;
 
-    const auto items = dir().Dir1->findItems(QStringLiteral("data"), Qt::MatchEndsWith);
+    const auto items = dir().controls().Dir1->findItems(QStringLiteral("data"), Qt::MatchEndsWith);
     ASSERT_EQ(items.size(), 1);
-    const QPoint at = dir().Dir1->visualItemRect(items[0]).center();
-    QTest::mouseClick(dir().Dir1->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(dir().Dir1->viewport(), Qt::LeftButton, {}, at);
+    const QPoint at = dir().controls().Dir1->visualItemRect(items[0]).center();
+    QTest::mouseClick(dir().controls().Dir1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dir().controls().Dir1->viewport(), Qt::LeftButton, {}, at);
     // The lists show the folder as its name is written; the history keeps it in its own form.
-    EXPECT_EQ(kept(dir().Dir1->path()), data);
-    EXPECT_EQ(kept(dir().File1->folder()), data);
-    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("IN-DATA.TRX")});
+    EXPECT_EQ(kept(dir().controls().Dir1->path()), data);
+    EXPECT_EQ(kept(dir().controls().File1->folder()), data);
+    EXPECT_EQ(dir().controls().File1->fileNames(), QStringList{QStringLiteral("IN-DATA.TRX")});
     EXPECT_EQ(state().HistoryCount, count + 1);
     EXPECT_EQ(state().History[state().HistoryCount], data);
     EXPECT_EQ(state().BrowsePath, data);
-    EXPECT_TRUE(dir().Combo1->items().contains(data));
+    EXPECT_TRUE(dir().controls().Combo1->items().contains(data));
 
     // Back and forth: the folder is remembered once.
-    ASSERT_FALSE(dir().Dir1->setPath(folder.path()));
-    ASSERT_FALSE(dir().Dir1->setPath(data));
+    ASSERT_FALSE(dir().controls().Dir1->setPath(folder.path()));
+    ASSERT_FALSE(dir().controls().Dir1->setPath(data));
     EXPECT_EQ(state().HistoryCount, count + 2);
 }
 
@@ -520,20 +520,20 @@ TEST_F(Browser, AHistoryChoiceMovesThereAndAFolderThatHasGoneIsNamed)
     const QString data = makeFolder(QStringLiteral("data"));
     const QString gone = makeFolder(QStringLiteral("gone"));
     folder.write(QStringLiteral("data/IN-DATA.TRX"), bytesOfLength(4098));
-    dir().Combo1->addSorted(data);
-    dir().Combo1->addSorted(gone);
+    dir().controls().Combo1->addSorted(data);
+    dir().controls().Combo1->addSorted(gone);
     openAt(folder.path());
 
-    dir().Combo1->textActivated(data);
-    EXPECT_EQ(dir().Dir1->path(), data);
-    EXPECT_EQ(dir().File1->fileNames(), QStringList{QStringLiteral("IN-DATA.TRX")});
+    dir().controls().Combo1->textActivated(data);
+    EXPECT_EQ(dir().controls().Dir1->path(), data);
+    EXPECT_EQ(dir().controls().File1->fileNames(), QStringList{QStringLiteral("IN-DATA.TRX")});
     EXPECT_FALSE(errors().isVisible());
 
     ASSERT_TRUE(QDir(gone).removeRecursively());
-    dir().Combo1->textActivated(gone);
+    dir().controls().Combo1->textActivated(gone);
     expectReported(76, gone, kPathAdvice);
-    EXPECT_EQ(dir().Dir1->path(), data);
-    EXPECT_EQ(dir().Combo1->currentText(), data);
+    EXPECT_EQ(dir().controls().Dir1->path(), data);
+    EXPECT_EQ(dir().controls().Combo1->currentText(), data);
 }
 
 TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
@@ -543,15 +543,15 @@ TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
     ASSERT_EQ(state().HistoryCount, 4); // start-up drops only adjacent repeats
     const QString a = makeFolder(QStringLiteral("a"));
     const QString b = makeFolder(QStringLiteral("b"));
-    state().ChanData[0] = QByteArray(2048, char(40));
-    state().ChanData[1] = QByteArray(2048, char(200));
+    h.app->model().setChanData(0, QByteArray(2048, char(40)));
+    h.app->model().setChanData(1, QByteArray(2048, char(200)));
     openAt(b);
-    ASSERT_FALSE(dir().Dir1->setPath(a));
-    ASSERT_FALSE(dir().Dir1->setPath(b));
+    ASSERT_FALSE(dir().controls().Dir1->setPath(a));
+    ASSERT_FALSE(dir().controls().Dir1->setPath(b));
     ui().Picture1->cls();
     QSignalSpy redraws(&model(), &TracoryModel::redrawRequested);
 
-    dir().Quit->click();
+    dir().controls().Quit->click();
     EXPECT_FALSE(dir().isVisible());
     EXPECT_EQ(redraws.count(), 1);
     // In the order of their names: the temporary folder lies under "/tmp", or on "C:".
@@ -565,9 +565,9 @@ TEST_F(Browser, ExitSortsAndRewritesTheHistoryAndRedrawsTheMainWindow)
         expected += historyLineOf(entry);
     EXPECT_EQ(folder.read(kHistoryFileName), expected);
     EXPECT_EQ(state().HistoryCount, splitLines(folder.read(kHistoryFileName)).size());
-    EXPECT_EQ(dir().Combo1->items(), sorted);
+    EXPECT_EQ(dir().controls().Combo1->items(), sorted);
     // The folder shown, as the add rule left it, survives the list's rebuilding.
-    EXPECT_EQ(dir().Combo1->currentText(), b);
+    EXPECT_EQ(dir().controls().Combo1->currentText(), b);
     EXPECT_FALSE(ui().RefreshIt->isHidden());
     EXPECT_FALSE(ui().Picture1->drawnLines().empty()); // the buffers in force, drawn again
     EXPECT_EQ(ui().LoadedFile->text(), QStringLiteral("No file loaded yet"));
@@ -581,7 +581,7 @@ TEST_F(Browser, AHistoryFileThatCannotBeWrittenIsReportedAndTheBrowserStillClose
     QFile::remove(folder.file(kHistoryFileName));
     ASSERT_TRUE(QDir(folder.path()).mkdir(kHistoryFileName));
     openAt(folder.path());
-    dir().Quit->click();
+    dir().controls().Quit->click();
     EXPECT_FALSE(dir().isVisible());
     EXPECT_TRUE(errors().isVisible());
     EXPECT_EQ(errors().Label7->text(), kHistoryFileName);
@@ -612,7 +612,7 @@ TEST_F(Browser, ADoubleClickLoadsTheRecordingAndCloses)
     EXPECT_TRUE(h.messenger.events().empty());
 
     // The next refresh shows the loaded file's name and count.
-    dir().RefreshA->click();
-    EXPECT_EQ(dir().Text1->text(), QStringLiteral("S070707143005B.TRX"));
-    EXPECT_EQ(dir().Label2->text(), QStringLiteral("File bytes = 4096"));
+    dir().controls().RefreshA->click();
+    EXPECT_EQ(dir().controls().Text1->text(), QStringLiteral("S070707143005B.TRX"));
+    EXPECT_EQ(dir().controls().Label2->text(), QStringLiteral("File bytes = 4096"));
 }

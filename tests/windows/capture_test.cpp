@@ -42,12 +42,12 @@ protected:
         h.serial = &serial;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     CaptureControl &capture() { return h.app->capture(); }
     QString recordingPath() const
     {
-        return folder.file(recordingFileName(h.clock.now(), 0));
+        return folder.file(recordingFileName(h.clock.now(), DisplayPathKind::Scope));
     }
     // On the desktop, as start-up leaves it after the first run.
     void showMainWindow()
@@ -74,13 +74,13 @@ TEST_F(ScriptedCapture, StartPreparesTheWindowAndStopGivesItBack)
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_FALSE(ui().RecordingText->isHidden());
     EXPECT_EQ(ui().RecordingText->text(), QStringLiteral("Waiting data"));
-    EXPECT_EQ(state().RegChanged, 1);
+    EXPECT_TRUE(state().RegChanged);
     EXPECT_TRUE(serial.isPortOpen());
     EXPECT_FALSE(QFile::exists(recordingPath())); // not saving
 
     capture().GetPICdata();
     EXPECT_EQ(ui().RecordingText->text(), QStringLiteral("Inputting data"));
-    EXPECT_EQ(state().RegChanged, 0);
+    EXPECT_FALSE(state().RegChanged);
     EXPECT_EQ(state().ChanData[0].size(), 2048);
     EXPECT_EQ(state().ChanData[1].size(), 2048);
 
@@ -100,7 +100,7 @@ TEST_F(ScriptedCapture, StartPreparesTheWindowAndStopGivesItBack)
 TEST_F(ScriptedCapture, StopShowsRefreshWhenAFileIsLoadedAndKeepsTheToolBoxHiddenOutsideScope)
 {
     h.app->model().setLoadedFile(QStringLiteral("File = S070707143005B.TRX"));
-    state().DisplayPath = DisplayPathKind::Digital;
+    h.app->model().setDisplayPath(DisplayPathKind::Digital);
     capture().Start();
     capture().Stop();
     EXPECT_FALSE(ui().RefreshIt->isHidden());
@@ -134,7 +134,7 @@ TEST_F(ScriptedCapture, ASilentUnitGivesTheTimeoutMessageAndStops)
     EXPECT_EQ(boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(boxes[0].text, QStringLiteral("An error occured - Point B\r\nSent S Received  Timeout exceeded"));
     EXPECT_EQ(h.messenger.events().front().kind, RecordingMessenger::Event::Kind::Beep);
-    EXPECT_EQ(capture().LinkFailed, 1);
+    EXPECT_TRUE(capture().LinkFailed);
     EXPECT_FALSE(capture().isCapturing());
     EXPECT_FALSE(ui().Timer1->isActive());
     EXPECT_EQ(serial.sent, "S"); // nothing fetched after the failed exchange
@@ -168,7 +168,7 @@ TEST_F(ScriptedCapture, ATimeoutAtAnotherSpeedOffersToGoBackTo9600)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         serial.setScript([&c](char) { return c.reply; });
-        state().Baudrate = c.baudrate;
+        h.app->model().setBaudrate(c.baudrate);
         h.messenger.answer = c.answer;
         h.messenger.clear();
         serial.sent.clear();
@@ -217,8 +217,8 @@ TEST_F(ScriptedCapture, NoReadyOnlyBeepsAndABadBlockIsDroppedSilently)
 
 TEST_F(ScriptedCapture, ADigitalCaptureFillsTheFirstBufferOnly)
 {
-    state().Mode = 2;
-    state().DisplayPath = DisplayPathKind::Digital;
+    h.app->model().setMode(DisplayPathKind::Digital);
+    h.app->model().setDisplayPath(DisplayPathKind::Digital);
     capture().Start();
     capture().GetPICdata();
     EXPECT_EQ(serial.sent.at(6), '\x02'); // the mode byte
@@ -229,7 +229,7 @@ TEST_F(ScriptedCapture, ADigitalCaptureFillsTheFirstBufferOnly)
 TEST_F(ScriptedCapture, SaveModeRecordsWholeCapturesAndTogglesItsColours)
 {
     capture().SaveMode_Click();
-    EXPECT_EQ(state().SaveFlag, 1);
+    EXPECT_TRUE(state().SaveFlag);
     EXPECT_EQ(ui().Label9->text(), QStringLiteral("Save Flag On"));
     EXPECT_EQ(ui().SaveMode->property("backColour").toInt(), 0x000000FF);
 
@@ -321,12 +321,12 @@ TEST_F(ScriptedCapture, ADeviceThatGoesAwayIsReportedOnceAndStops)
 
 TEST_F(ScriptedCapture, GridTimingSendsNothing)
 {
-    state().RegChanged = 0;
+    h.app->model().setRegChanged(false);
     ui().picrate[2]->setChecked(true);
     EXPECT_EQ(state().PicRate, 5);
     ui().picrate[5]->setChecked(true);
     EXPECT_EQ(state().PicRate, 50);
-    EXPECT_EQ(state().RegChanged, 0);
+    EXPECT_FALSE(state().RegChanged);
     EXPECT_TRUE(serial.sent.isEmpty());
 }
 
@@ -451,7 +451,7 @@ TEST_F(ScriptedCapture, OtherInputDuringAFetchWaitsUntilItEnds)
         // change goes to the unit with the next cycle.
         EXPECT_NE(c.control->isChecked(), before);
         EXPECT_NE(c.inModel(), before);
-        EXPECT_EQ(state().RegChanged, 1);
+        EXPECT_TRUE(state().RegChanged);
         EXPECT_TRUE(capture().isCapturing());
         capture().Stop();
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/model/colours.h"
 #include "ui/colour.h"
 
 #include <QApplication>

@@ -71,7 +71,7 @@ protected:
     void load()
     {
         ASSERT_TRUE(h.app->loadDir());
-        ASSERT_FALSE(h.app->dir()->Dir1->setPath(folder.path()));
+        ASSERT_FALSE(h.app->dir()->goToFolder(folder.path()));
         h.app->dir()->DirRoute_Click();
         h.app->dir()->File1_dblClick(kName);
         main().activateWindow();

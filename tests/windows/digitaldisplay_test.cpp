@@ -87,7 +87,7 @@ protected:
         box->click();
     }
 
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     QWidget *panel(const char *name, int index)
     {
@@ -119,9 +119,9 @@ TEST_F(DigitalDisplayWindow, StripsCountFixedUnitsDown)
 // window's scale; the channel 2 buffer, colours and offsets play no part.
 TEST_F(DigitalDisplayWindow, PlotDigitalRedrawsTheEightStrips)
 {
-    state().ChanData[0] = samples(4096, counter);
-    state().ChanData[1] = samples(2048, [](int) { return 0x00; });
-    state().PicRate = 50;
+    h.app->model().setChanData(0, samples(4096, counter));
+    h.app->model().setChanData(1, samples(2048, [](int) { return 0x00; }));
+    h.app->model().setPicRate(50);
     ui().StartSlider1->setValue(0);
     for (PictureBox *strip : ui().Picture4)
         strip->line(0, 0, 5, 5, 0x00FFFFFF); // cleared first
@@ -142,9 +142,12 @@ TEST_F(DigitalDisplayWindow, PlotDigitalRedrawsTheEightStrips)
         first.push_back(strip.drawnLines());
     }
 
-    state().ChanData[1] = samples(2048, counter);
-    state().ChanColour = {0x0000FF00, 0x00FF0000, 0x00808080};
-    state().PCOffset = {40, -40};
+    h.app->model().setChanData(1, samples(2048, counter));
+    h.app->model().setChanColour(0, 0x0000FF00);
+    h.app->model().setChanColour(1, 0x00FF0000);
+    h.app->model().setChanColour(2, 0x00808080);
+    h.app->model().setOffset(0, 128 + 40);
+    h.app->model().setOffset(1, 128 - 40);
     display->PlotDigital();
     for (int b = 0; b < 8; ++b) {
         const auto &again = ui().Picture4[b]->drawnLines();
@@ -156,8 +159,8 @@ TEST_F(DigitalDisplayWindow, PlotDigitalRedrawsTheEightStrips)
 
 TEST_F(DigitalDisplayWindow, PlotDigitalReadsTheStartSliderAndGridTiming)
 {
-    state().ChanData[0] = samples(4096, [](int p) { return p == 1 ? 0x00 : 0xFF; });
-    state().PicRate = 20;
+    h.app->model().setChanData(0, samples(4096, [](int p) { return p == 1 ? 0x00 : 0xFF; }));
+    h.app->model().setPicRate(20);
     ui().StartSlider1->setMaximum(4096);
     ui().StartSlider1->setValue(100);
 
@@ -197,7 +200,7 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
         ui().Chan[1 - c.clicked]->setChecked(c.otherTicked);
         box->setChecked(!c.ticked);
         folder.write(kSettingsFileName, QByteArray());
-        state().RegChanged = 0;
+        h.app->model().setRegChanged(false);
 
         if (c.fromCode)
             box->setChecked(c.ticked);
@@ -206,7 +209,7 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
 
         ASSERT_EQ(box->isChecked(), c.ticked);
         EXPECT_EQ(state().ChansOn, c.ChansOn);
-        EXPECT_EQ(state().RegChanged, 1);
+        EXPECT_TRUE(state().RegChanged);
         EXPECT_EQ(settingsLine(37), QByteArray::number(c.ChansOn) + "\tchans needed on");
         for (int ch = 0; ch < 2; ++ch) {
             for (QWidget *control : channelControls(ch))
@@ -218,16 +221,16 @@ TEST_F(DigitalDisplayWindow, ChanKeepsChansOnAndTheChannelsControls)
 
     // Assigning the state a box already has runs nothing: nothing is saved.
     folder.write(kSettingsFileName, QByteArray());
-    state().RegChanged = 0;
+    h.app->model().setRegChanged(false);
     ui().Chan[1]->setChecked(ui().Chan[1]->isChecked());
     EXPECT_TRUE(folder.read(kSettingsFileName).isEmpty());
-    EXPECT_EQ(state().RegChanged, 0);
+    EXPECT_FALSE(state().RegChanged);
 }
 
 TEST_F(DigitalDisplayWindow, UntickingTheTriggerChannelKeepsSyncChan)
 {
     ui().SyncChannel[1]->setChecked(true);
-    state().SyncChan = 1;
+    h.app->model().setSyncChan(1);
     ui().Chan[1]->click();
     EXPECT_EQ(state().SyncChan, 1);
     EXPECT_TRUE(ui().SyncChannel[1]->isHidden());

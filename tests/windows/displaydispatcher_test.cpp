@@ -153,7 +153,7 @@ protected:
         h.serial = &serial;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     TracoryModel &model() { return h.app->model(); }
 
@@ -191,12 +191,12 @@ TEST_F(Dispatcher, ALiveCaptureIsStoredAndDrawnOncePerCapture)
 
         ASSERT_EQ(delivered.size(), 2u);
         for (const Capture &capture : delivered) {
-            EXPECT_EQ(capture.mode, c.path);
+            EXPECT_EQ(capture.mode, displayPathOfNumber(c.path));
             EXPECT_EQ(capture.bytes, sent);
         }
         EXPECT_EQ(stored.count(), 2);
         EXPECT_EQ(drawn.count(), 2);
-        const CaptureChannels channels = splitCapture(sent, c.path);
+        const CaptureChannels channels = splitCapture(sent, displayPathOfNumber(c.path));
         EXPECT_EQ(state().ChanData[0], channels.first);
         EXPECT_EQ(state().ChanData[1], channels.second);
 
@@ -227,8 +227,8 @@ TEST_F(Dispatcher, ARequestToRedrawDrawsTheBuffersInThePathInForce)
     for (const PathCase &c : cases) {
         SCOPED_TRACE(c.path);
         ui().PathFunction[c.path]->setChecked(true);
-        state().ChanData[0] = ramp(c.path == 2 ? 4096 : 2048);
-        state().ChanData[1] = c.path == 2 ? QByteArray() : triangle(2048);
+        h.app->model().setChanData(0, ramp(c.path == 2 ? 4096 : 2048));
+        h.app->model().setChanData(1, c.path == 2 ? QByteArray() : triangle(2048));
         clearPictures(ui());
         QSignalSpy drawn(&h.app->display(), &DisplayDispatcher::drawn);
 
@@ -275,7 +275,7 @@ TEST_F(Dispatcher, AFileLoadedInTheBrowserIsDrawnByTheDispatcher)
         EXPECT_EQ(state().ChanData[1], record.mid(2048));
         const Pictures shown = picturesOf(ui());
         expectWhatIsDrawn(shown, c);
-        h.app->dir()->Quit->click();
+        h.app->dir()->controls().Quit->click();
     }
 }
 
@@ -292,14 +292,14 @@ TEST_F(Dispatcher, AColourPickedInTheToolBoxIsPaintedByTheDispatcher)
     ASSERT_NE(state().ScreenColour, red);
     ASSERT_NE(state().ChanColour[1], white);
 
-    toolBox.chancol[2]->click(); // the screen as target
-    QTest::mouseClick(toolBox.Colour[17], Qt::LeftButton);
+    toolBox.controls().chancol[2]->click(); // the screen as target
+    QTest::mouseClick(toolBox.controls().Colour[17], Qt::LeftButton);
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(ui().Picture1->backColour(), red);
     EXPECT_EQ(ui().Line2->colour(), red);
 
-    toolBox.chancol[1]->click(); // channel 2's trace
-    QTest::mouseClick(toolBox.Colour[0], Qt::LeftButton);
+    toolBox.controls().chancol[1]->click(); // channel 2's trace
+    QTest::mouseClick(toolBox.controls().Colour[0], Qt::LeftButton);
     EXPECT_EQ(shown.count(), 2);
     EXPECT_EQ(ui().ColourLabel[1]->property("backColour").toInt(), white);
 }

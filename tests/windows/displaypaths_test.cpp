@@ -31,7 +31,7 @@ protected:
         folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
     QRectF twips(const QWidget *w) { return ui().surface->twipsGeometry(w); }
     QByteArray settingsLine(int line)
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(PathSwitch, StartupLeavesTheScopeArrangement)
 {
-    EXPECT_EQ(state().Mode, 0);
+    EXPECT_EQ(state().Mode, DisplayPathKind::Scope);
     EXPECT_EQ(state().DisplayPath, DisplayPathKind::Scope);
     EXPECT_TRUE(shown(ui().Picture1));
     EXPECT_EQ(twips(ui().Picture1), QRectF(2400, 360, 9255, 6375));
@@ -82,7 +82,7 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
     for (const Arrangement &a : table) {
         SCOPED_TRACE(a.path);
         ui().PathFunction[a.path]->setChecked(true);
-        EXPECT_EQ(state().Mode, a.path);
+        EXPECT_EQ(pathNumber(state().Mode), a.path);
         EXPECT_EQ(pathNumber(state().DisplayPath), a.path);
         EXPECT_EQ(shown(ui().Picture1), a.picture1);
         EXPECT_EQ(shown(ui().Picture3), a.picture3);
@@ -134,22 +134,23 @@ TEST_F(PathSwitch, EachPathArrangesTheWindow)
 
 TEST_F(PathSwitch, EverySwitchMarksTheSettingsForSendingAndTakesThePathsWidth)
 {
-    state().ScaleCalib = {100, 95, 110};
+    for (const auto &[path, calib] : {std::pair{0, 100}, {1, 95}, {2, 110}})
+        h.app->model().setScaleCalib(path, calib);
     // The path and the mode are the model's, which tells its views of each change.
     QSignalSpy pathChanges(&h.app->model(), &TracoryModel::DisplayPathChanged);
     QSignalSpy modeChanges(&h.app->model(), &TracoryModel::ModeChanged);
     for (int path : {1, 2, 0}) {
-        state().RegChanged = 0;
+        h.app->model().setRegChanged(false);
         pathChanges.clear();
         modeChanges.clear();
         ui().PathFunction[path]->setChecked(true);
         ASSERT_EQ(pathChanges.count(), 1);
         EXPECT_EQ(pathChanges.at(0).at(0).value<DisplayPathKind>(), displayPathOfNumber(path));
         ASSERT_EQ(modeChanges.count(), 1);
-        EXPECT_EQ(modeChanges.at(0).at(0).toInt(), path);
+        EXPECT_EQ(modeChanges.at(0).at(0).value<DisplayPathKind>(), displayPathOfNumber(path));
         EXPECT_EQ(h.app->model().DisplayPath(), displayPathOfNumber(path));
-        EXPECT_EQ(h.app->model().Mode(), path);
-        EXPECT_EQ(state().RegChanged, 1);
+        EXPECT_EQ(h.app->model().Mode(), displayPathOfNumber(path));
+        EXPECT_TRUE(state().RegChanged);
         EXPECT_EQ(ui().WidthScroll->value(), state().ScaleCalib[path]);
         EXPECT_EQ(ui().Label8->text(), QString::number(state().ScaleCalib[path]));
     }
@@ -195,7 +196,8 @@ TEST_F(PathSwitch, TwoMillisecondsGivesWayToOneOutsideDigital)
 
 TEST_F(PathSwitch, WidthResetTakesTheScopeCalibrationInEveryPath)
 {
-    state().ScaleCalib = {90, 110, 100};
+    for (const auto &[path, calib] : {std::pair{0, 90}, {1, 110}, {2, 100}})
+        h.app->model().setScaleCalib(path, calib);
     ui().PathFunction[1]->setChecked(true);
     ASSERT_EQ(ui().WidthScroll->value(), 110);
     ui().WidthReset->click();
@@ -250,8 +252,8 @@ TEST_F(PathSwitch, TheGridSwitchShowsAndHidesAllTwentyTwoLines)
 
 TEST_F(PathSwitch, RefreshRedrawsFromTheBuffers)
 {
-    state().ChanData[0] = QByteArray(2048, char(100));
-    state().ChanData[1] = QByteArray(2048, char(50));
+    h.app->model().setChanData(0, QByteArray(2048, char(100)));
+    h.app->model().setChanData(1, QByteArray(2048, char(50)));
     ui().RefreshIt->click();
     EXPECT_FALSE(ui().Picture1->drawnLines().empty());
 
@@ -274,7 +276,7 @@ TEST_F(PathSwitch, TheStartSliderKeepsThePlottedWindowInsideTheBuffers)
         {2, 50, 4096, 3096}, {2, 1, 0, 4076},  {2, 20, 2048, 1648}, {2, 50, 100, 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(startSliderMaximum(c.mode, c.picRate, c.length), c.maximum)
+        EXPECT_EQ(startSliderMaximum(displayPathOfNumber(c.mode), c.picRate, c.length), c.maximum)
             << c.mode << " " << c.picRate << " " << c.length;
 
     ui().PathFunction[2]->setChecked(true);

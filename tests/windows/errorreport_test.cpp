@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/appstate.h"
+#include "core/model/tracorymodel.h"
 #include "core/failures/failure.h"
 #include "core/files/openfiles.h"
 #include "windows/main/tracoryshowerror.h"
@@ -21,7 +22,7 @@ const QString kDrive = QStringLiteral("Drive not ready or your disk is corrupted
 class MessageWindow : public ::testing::Test
 {
 protected:
-    AppState state;
+    TracoryModel model;
     SharedZoom zoom;
     TracoryShowError window{zoom};
     OpenFiles files;
@@ -30,27 +31,27 @@ protected:
 
 TEST_F(MessageWindow, FillsItsLabelsAndEmptiesTheTexts)
 {
-    state.ErrorContext = QStringLiteral("Problem Trying to Change Directory Path");
-    state.ErrText = kGeneric;
-    WaitResponse(failureOf(53), state, window, files, messenger);
+    model.setErrorContext(QStringLiteral("Problem Trying to Change Directory Path"));
+    model.setErrText(kGeneric);
+    WaitResponse(failureOf(53), model, window, files, messenger);
     EXPECT_EQ(window.Label2->text(), failureOf(53).description);
     EXPECT_EQ(window.Label3->text(), QStringLiteral("Error number 53"));
     EXPECT_EQ(window.Label7->text(), QStringLiteral("Problem Trying to Change Directory Path"));
     EXPECT_EQ(window.Label1->text(), kDrive);
-    EXPECT_TRUE(state.ErrorContext.isEmpty());
-    EXPECT_TRUE(state.ErrText.isEmpty());
+    EXPECT_TRUE(model.state().ErrorContext.isEmpty());
+    EXPECT_TRUE(model.state().ErrText.isEmpty());
     EXPECT_EQ(messenger.beeps(), 1);
     EXPECT_TRUE(messenger.messages().empty()); // nothing modal
 }
 
 TEST_F(MessageWindow, GenericAdviceIsShownOnceARun)
 {
-    state.ErrText = kGeneric;
-    state.ErrorContext = QStringLiteral("C:\\DATA\\S07.TRX");
-    WaitResponse(failureOf(999), state, window, files, messenger);
+    model.setErrText(kGeneric);
+    model.setErrorContext(QStringLiteral("C:\\DATA\\S07.TRX"));
+    WaitResponse(failureOf(999), model, window, files, messenger);
     EXPECT_EQ(window.Label1->text(), kGeneric);
-    state.ErrorContext = QStringLiteral("C:\\DATA\\S08.TRX");
-    WaitResponse(failureOf(999), state, window, files, messenger);
+    model.setErrorContext(QStringLiteral("C:\\DATA\\S08.TRX"));
+    WaitResponse(failureOf(999), model, window, files, messenger);
     EXPECT_EQ(window.Label1->text(), QString());
     EXPECT_EQ(window.Label7->text(), QStringLiteral("C:\\DATA\\S08.TRX"));
 }
@@ -76,7 +77,7 @@ TEST_F(MessageWindow, AReportClosesEveryFileButTheRunningRecording)
         files.track(f);
     }
     files.setRunningRecording(&recording);
-    WaitResponse(failureOf(53), state, window, files, messenger);
+    WaitResponse(failureOf(53), model, window, files, messenger);
     EXPECT_TRUE(recording.isOpen());
     EXPECT_FALSE(history.isOpen());
     EXPECT_FALSE(capture.isOpen());
@@ -84,7 +85,7 @@ TEST_F(MessageWindow, AReportClosesEveryFileButTheRunningRecording)
 
     // Once the capture has stopped, the recording file is no exception.
     files.setRunningRecording(nullptr);
-    WaitResponse(failureOf(53), state, window, files, messenger);
+    WaitResponse(failureOf(53), model, window, files, messenger);
     EXPECT_FALSE(recording.isOpen());
     EXPECT_TRUE(files.openFiles().empty());
 }

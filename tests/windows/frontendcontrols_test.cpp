@@ -16,7 +16,7 @@ protected:
     void SetUp() override { ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running); }
     CurrentFolder folder;
     AppHarness h;
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
 };
 
@@ -47,9 +47,9 @@ TEST_F(FrontEndWindow, ControlsChangeTheBytesAndMarkThemForSending)
         CurrentFolder here;
         AppHarness fresh;
         ASSERT_EQ(fresh.load(), Tracory::LoadOutcome::Running);
-        fresh.app->state().RegChanged = 0;
+        fresh.app->model().setRegChanged(false);
         c.act(fresh.app->main().controls());
-        EXPECT_EQ(fresh.app->state().RegChanged, 1);
+        EXPECT_TRUE(fresh.app->state().RegChanged);
         EXPECT_EQ(fresh.app->state().PCBReg[0], c.reg);
         EXPECT_EQ(fresh.app->state().Pot, c.pots);
     }
@@ -57,10 +57,10 @@ TEST_F(FrontEndWindow, ControlsChangeTheBytesAndMarkThemForSending)
 
 TEST_F(FrontEndWindow, SelectingTheSelectedStepRunsNothing)
 {
-    state().RegChanged = 0;
-    state().GainValue[3] = 100;
+    h.app->model().setRegChanged(false);
+    h.app->model().setGainValue(3, 100);
     ui().Gain2[3]->setChecked(true);
-    EXPECT_EQ(state().RegChanged, 0);
+    EXPECT_FALSE(state().RegChanged);
     EXPECT_EQ(state().ChanGain[1], 128);
     // Another step, then x1 again: now the x1 value is taken.
     ui().Gain2[2]->setChecked(true);

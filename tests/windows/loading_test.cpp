@@ -84,11 +84,11 @@ protected:
     void openBrowser()
     {
         dir().DirRoute_Click();
-        ASSERT_EQ(dir().File1->folder(), folder.path());
+        ASSERT_EQ(dir().controls().File1->folder(), folder.path());
         ASSERT_TRUE(dir().isVisible());
     }
     TracoryDir &dir() { return *h.app->dir(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
 
     CaptureControl &capture() { return h.app->capture(); }
@@ -139,7 +139,8 @@ TEST_F(Loading, ADoubleClickedFileIsCheckedNamedAndReadIntoTheBuffers)
         const QString name = QString::fromLatin1(c.name);
         folder.write(name, c.bytes);
         h.app->model().setLoadedFile(QString()); // no file named: the label shows its design text
-        state().ChanData.fill(marker);
+        for (int i = 0; i < int(h.app->model().state().ChanData.size()); ++i)
+            h.app->model().setChanData(i, marker);
         h.messenger.clear();
         h.app->showError().hide();
         openBrowser();
@@ -169,7 +170,7 @@ TEST_F(Loading, ADoubleClickedFileIsCheckedNamedAndReadIntoTheBuffers)
             EXPECT_EQ(h.app->showError().Label7->text(), QString()); // nothing names the reading
         }
         if (c.beeps != 0 && c.failure == 0) {
-            EXPECT_EQ(dir().Label2->text(), QStringLiteral("NOT ENOUGH BYTES IN FILE!"));
+            EXPECT_EQ(dir().controls().Label2->text(), QStringLiteral("NOT ENOUGH BYTES IN FILE!"));
         }
         EXPECT_TRUE(h.messenger.messages().empty());
     }
@@ -181,9 +182,9 @@ TEST_F(Loading, AFileBelowTheSizeRuleIsNamedAtTheNextRefresh)
     folder.write(QStringLiteral("SHORT.TRX"), patternBytes(2001));
     openBrowser();
     dir().File1_dblClick(QStringLiteral("SHORT.TRX"));
-    dir().RefreshA->click();
-    EXPECT_EQ(dir().Text1->text(), QStringLiteral("SHORT.TRX"));
-    EXPECT_EQ(dir().Label2->text(), QStringLiteral("File bytes = 1999"));
+    dir().controls().RefreshA->click();
+    EXPECT_EQ(dir().controls().Text1->text(), QStringLiteral("SHORT.TRX"));
+    EXPECT_EQ(dir().controls().Label2->text(), QStringLiteral("File bytes = 1999"));
 }
 
 TEST_F(Loading, AHugeRecordingIsMeasuredAndOnlyItsFirstBlocksAreRead)
@@ -241,7 +242,7 @@ TEST_F(Loading, EveryExitOffersTheRefreshThatACaptureTakesAway)
     ASSERT_TRUE(ui().RefreshIt->isHidden());
     const auto exitBrowser = [this] {
         openBrowser();
-        dir().Quit->click();
+        dir().controls().Quit->click();
     };
     exitBrowser();
     EXPECT_FALSE(ui().RefreshIt->isHidden());
@@ -272,15 +273,16 @@ TEST(BrowserAlone, ALoadGoesIntoTheModelWhichIsAskedOnceForThePicture)
     folder.write(QStringLiteral("S070707143005B.TRX"), record + record.left(2000));
     folder.write(QStringLiteral("CUT.QSM"), simulationFile(2030));
     TracoryModel model;
-    model.state().DefaultDrive = QStringLiteral("/");
+    model.setDefaultDrive(QStringLiteral("/"));
     const QByteArray marker(10, 'm');
-    model.state().ChanData.fill(marker);
+    for (int i = 0; i < int(model.state().ChanData.size()); ++i)
+        model.setChanData(i, marker);
     FakeVolumes volumes({QStringLiteral("/")});
     SharedZoom zoom;
     RecordingMessenger messenger;
     RecordingTextShower viewer;
     TracoryDir dir(model, volumes, zoom, messenger, viewer);
-    ASSERT_FALSE(dir.Dir1->setPath(folder.path()));
+    ASSERT_FALSE(dir.controls().Dir1->setPath(folder.path()));
 
     QSignalSpy opening(&dir, &TracoryDir::opening);
     QSignalSpy exited(&dir, &TracoryDir::exited);
@@ -326,7 +328,7 @@ TEST(BrowserAlone, ALoadGoesIntoTheModelWhichIsAskedOnceForThePicture)
 
     // EXIT alone asks again, and names nothing new.
     dir.DirRoute_Click();
-    dir.Quit->click();
+    dir.controls().Quit->click();
     EXPECT_EQ(exited.count(), 2);
     EXPECT_EQ(redraws.count(), 2);
     EXPECT_TRUE(model.RefreshIt());

@@ -1,5 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
+#include "core/files/openfiles.h"
+#include "core/model/tracorymodel.h"
+#include "fixedclock.h"
+#include "link/captureengine.h"
+#include "recordingmessenger.h"
+#include "scriptedserial.h"
+#include "windows/main/capturecontrol.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
@@ -213,7 +220,7 @@ TEST_F(MainWindow, TheDirButtonOpensTheBrowser)
 TEST_F(MainWindow, CalibStoresTheWidthOfThePathInForce)
 {
     ASSERT_EQ(app.load(), Tracory::LoadOutcome::Running);
-    app.state().Mode = 1;
+    app.model().setMode(DisplayPathKind::Spectrum);
     ui.WidthScroll->setValue(95);
     ui.Calib->click();
     EXPECT_EQ(app.state().ScaleCalib[1], 95);
@@ -278,4 +285,55 @@ TEST_F(MainWindow, TheDesignFillsTheWindowAtTheFittingZoom)
     EXPECT_DOUBLE_EQ(app.zoom().zoom(), 1.0);
     EXPECT_EQ(ui.Picture1->geometry(), QRect(160, 24, 617, 425));
     EXPECT_GT(QFontInfo(ui.Label9->font()).pixelSize(), 0);
+}
+
+// The buttons' handlers belong to the main window and its capture control:
+// each is driven here on a model and the window alone, without the program.
+class MainWindowAlone : public ::testing::Test
+{
+protected:
+    CurrentFolder folder;
+    TracoryModel model;
+    SharedZoom zoom;
+    TracoryMain main{model, zoom};
+    MainControls &ui = main.controls();
+};
+
+TEST_F(MainWindowAlone, CalibSavesTheWidthOfTheModeAndTellsAFailedSave)
+{
+    model.assignStartupDefaults();
+    model.setMode(DisplayPathKind::Digital);
+    model.setWidthScroll(110);
+    QSignalSpy failures(&main, &TracoryMain::settingsWriteFailed);
+    ui.Calib->click();
+    EXPECT_EQ(model.state().ScaleCalib, (std::array<int, 3>{100, 100, 110}));
+    EXPECT_EQ(ui.Label8->text(), QStringLiteral("110"));
+    EXPECT_EQ(splitLines(folder.read(kSettingsFileName)).value(35), "110\tscale calib value 2");
+    EXPECT_EQ(failures.count(), 0);
+
+    // A settings file that cannot be replaced (a folder stands in its
+    // place) keeps the calibration in force and is told once.
+    ASSERT_TRUE(QFile::remove(folder.file(kSettingsFileName)));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(kSettingsFileName));
+    model.setWidthScroll(90);
+    ui.Calib->click();
+    EXPECT_EQ(model.state().ScaleCalib[2], 90);
+    EXPECT_EQ(failures.count(), 1);
+}
+
+TEST_F(MainWindowAlone, SpecialNoteIsTheCaptureControlsWarning)
+{
+    ScriptedSerial serial{wellBehavedUnit()};
+    OpenFiles files;
+    CaptureEngine engine(model, serial, files);
+    RecordingMessenger messenger;
+    FixedClock clock(QDateTime(QDate(2007, 7, 7), QTime(14, 30, 5)));
+    const std::unique_ptr<CaptureControl> capture = main.makePart<CaptureControl>(engine, messenger, clock);
+    ui.SpecialNote->click();
+    const auto boxes = messenger.messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Beware when sampling")));
+    EXPECT_TRUE(serial.sent.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file(kSettingsFileName)));
 }

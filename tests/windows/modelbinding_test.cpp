@@ -32,7 +32,7 @@ protected:
     CurrentFolder folder;
     AppHarness h;
     TracoryModel &model() { return h.app->model(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() const { return h.app->state(); }
     MainControls &ui() { return h.app->main().controls(); }
 };
 
@@ -91,7 +91,7 @@ TEST_F(ModelBinding, AChangeGoesEachWayOnceAndRunsTheHandlerOnce)
             // The control's handler runs on this signal.
             int controlToggles = 0;
             QObject::connect(control, &QAbstractButton::toggled, [&](bool on) { controlToggles += on ? 1 : 100; });
-            fresh.app->state().RegChanged = 0;
+            fresh.app->model().setRegChanged(false);
 
             if (byModel)
                 c.fromModel(m);
@@ -101,16 +101,16 @@ TEST_F(ModelBinding, AChangeGoesEachWayOnceAndRunsTheHandlerOnce)
             EXPECT_TRUE(control->isChecked());
             EXPECT_EQ(modelSignals, 1);
             EXPECT_EQ(controlToggles, 1);
-            EXPECT_EQ(fresh.app->state().RegChanged, 1);
+            EXPECT_TRUE(fresh.app->state().RegChanged);
             EXPECT_EQ(fresh.app->state().PCBReg[0], c.reg);
             EXPECT_EQ(fresh.app->state().Pot, c.pots);
 
             // Once more, to what it holds already: nothing moves.
-            fresh.app->state().RegChanged = 0;
+            fresh.app->model().setRegChanged(false);
             c.fromModel(m);
             EXPECT_EQ(modelSignals, 1);
             EXPECT_EQ(controlToggles, 1);
-            EXPECT_EQ(fresh.app->state().RegChanged, 0);
+            EXPECT_FALSE(fresh.app->state().RegChanged);
         }
     }
 }
@@ -155,11 +155,11 @@ TEST_F(ModelBinding, CapturingAndSaveModeAreShownFromTheModel)
     EXPECT_EQ(ui().StartIt->text(), QStringLiteral("Start"));
     EXPECT_EQ(ui().StartIt->property("backColour").toInt(), kStartButtonColour);
 
-    model().setSaveFlag(1);
+    model().setSaveFlag(true);
     EXPECT_EQ(ui().Label9->text(), QStringLiteral("Save Flag On"));
     EXPECT_EQ(ui().SaveMode->property("backColour").toInt(), kSaveFlagOnColour);
     h.app->capture().SaveMode_Click();
-    EXPECT_EQ(model().SaveFlag(), 0);
+    EXPECT_FALSE(model().SaveFlag());
     EXPECT_EQ(ui().Label9->text(), QStringLiteral("Save Flag Off"));
     EXPECT_EQ(ui().Label9->property("backColour").toInt(), kSaveFlagOffColour);
 }
@@ -172,30 +172,30 @@ TEST_F(ModelBinding, TheViewControlsFollowTheModel)
     {
         const char *what;
         std::function<void(TracoryModel &)> fromModel;
-        std::function<bool(MainControls &, AppState &)> shown;
+        std::function<bool(MainControls &, const AppState &)> shown;
     } cases[] = {
         {"trigger on", [](TracoryModel &m) { m.setSync(true); },
-         [](MainControls &ui, AppState &) {
+         [](MainControls &ui, const AppState &) {
              return ui.Sync->isChecked() && ui.Sync->property("backColour").toInt() == kSyncOnColour;
          }},
         {"falling edge", [](TracoryModel &m) { m.setSyncDir(1); },
-         [](MainControls &ui, AppState &) {
+         [](MainControls &ui, const AppState &) {
              return ui.SyncDir[1]->isChecked() && ui.SyncDir[1]->property("backColour").toInt() == kSyncDirChosenColour;
          }},
         {"trigger on channel 2", [](TracoryModel &m) { m.setSyncChan(1); },
-         [](MainControls &ui, AppState &s) { return ui.SyncChannel[1]->isChecked() && s.SyncChan == 1; }},
+         [](MainControls &ui, const AppState &s) { return ui.SyncChannel[1]->isChecked() && s.SyncChan == 1; }},
         {"trigger level", [](TracoryModel &m) { m.setSyncTrig(200); },
-         [](MainControls &ui, AppState &) { return ui.SyncTrig->value() == 200 && ui.Line3->y1() == 202; }},
+         [](MainControls &ui, const AppState &) { return ui.SyncTrig->value() == 200 && ui.Line3->y1() == 202; }},
         {"offset of channel 2", [](TracoryModel &m) { m.setOffset(1, 100); },
-         [](MainControls &ui, AppState &s) { return ui.Offset[1]->value() == 100 && s.PCOffset[1] == -28; }},
+         [](MainControls &ui, const AppState &s) { return ui.Offset[1]->value() == 100 && s.PCOffset[1] == -28; }},
         {"width", [](TracoryModel &m) { m.setWidthScroll(85); },
-         [](MainControls &ui, AppState &) { return ui.WidthScroll->value() == 85 && ui.Label8->text() == "85"; }},
+         [](MainControls &ui, const AppState &) { return ui.WidthScroll->value() == 85 && ui.Label8->text() == "85"; }},
         {"readings on", [](TracoryModel &m) { m.setPeakOn(true); },
-         [](MainControls &ui, AppState &) { return ui.PeakOn->isChecked(); }},
+         [](MainControls &ui, const AppState &) { return ui.PeakOn->isChecked(); }},
         {"grid off", [](TracoryModel &m) { m.setGridOn(false); },
-         [](MainControls &ui, AppState &) { return !ui.GridOn->isChecked() && !ui.Line1[5]->isVisible(); }},
+         [](MainControls &ui, const AppState &) { return !ui.GridOn->isChecked() && !ui.Line1[5]->isVisible(); }},
         {"grid timing 50us", [](TracoryModel &m) { m.setPicrate(0); },
-         [](MainControls &ui, AppState &s) { return ui.picrate[0]->isChecked() && s.PicRate == 1; }},
+         [](MainControls &ui, const AppState &s) { return ui.picrate[0]->isChecked() && s.PicRate == 1; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +247,7 @@ TEST_F(ModelBinding, TheViewHandlersDrawWhatTheModelHolds)
     QByteArray ramp(2048, '\0');
     for (int p = 1; p <= ramp.size(); ++p)
         ramp[p - 1] = char(p % 200);
-    state().ChanData[0] = ramp;
+    h.app->model().setChanData(0, ramp);
     model().setChan(0, true);
     model().setChan(1, false);
     model().setSync(false);
@@ -272,7 +272,7 @@ TEST_F(ModelBinding, TheViewHandlersDrawWhatTheModelHolds)
     EXPECT_EQ(ui().Label8->text(), QStringLiteral("90"));
     paths.RefreshIt_Click();
     EXPECT_EQ(ui().Picture1->scaleWidth(), state().PicRate * 90);
-    state().ScaleCalib[0] = 95;
+    h.app->model().setScaleCalib(0, 95);
     paths.WidthReset_Click();
     EXPECT_EQ(model().WidthScroll(), 95);
     EXPECT_EQ(ui().WidthScroll->value(), 95);

@@ -98,20 +98,20 @@ protected:
     CurrentFolder folder;
     AppHarness h;
     Tracory &app = h.make();
-    AppState &state = app.state();
+    const AppState &state = app.state();
     MainControls &ui = app.main().controls();
 
     void SetUp() override
     {
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        state.ChanData[0] = samples(2048, trigger300);
-        state.ChanData[1] = samples(2048, ramp);
-        state.ChanColour[0] = 0x000000FF;
-        state.ChanColour[1] = 0x0000FF00;
-        state.ScreenColour = 0x00402010;
-        state.Mode = 0;
-        state.SyncChan = 0;
-        state.PicRate = 1;
+        app.model().setChanData(0, samples(2048, trigger300));
+        app.model().setChanData(1, samples(2048, ramp));
+        app.model().setChanColour(0, 0x000000FF);
+        app.model().setChanColour(1, 0x0000FF00);
+        app.model().setScreenColour(0x00402010);
+        app.model().setMode(DisplayPathKind::Scope);
+        app.model().setSyncChan(0);
+        app.model().setPicRate(1);
         ui.Chan[0]->setChecked(true);
         ui.Chan[1]->setChecked(true);
         ui.Sync->setChecked(true);
@@ -125,8 +125,9 @@ protected:
 
 TEST_F(PlotScopeWindow, DrawsBothChannelsFromTheTriggerPlusTheSlider)
 {
-    state.PicRate = 20;
-    state.PCOffset = {10, -20};
+    app.model().setPicRate(20);
+    app.model().setOffset(0, 128 + 10);
+    app.model().setOffset(1, 128 - 20);
     ui.WidthScroll->setValue(80);
     ui.StartSlider1->setMaximum(1000);
     ui.StartSlider1->setValue(50);
@@ -173,7 +174,7 @@ TEST_F(PlotScopeWindow, ParksTheMarkerLineOutsideTheArea)
     ui.Line2->setEnds(100, 0, 100, 256);
     ui.Line2->setColour(0x000000FF);
     ui.Line2->setWidth(3);
-    state.PicRate = 20;
+    app.model().setPicRate(20);
 
     PlotScope(app.model(), ui);
 
@@ -206,7 +207,7 @@ TEST_F(PlotScopeWindow, WritesTheReadingsOfMeasuredChannels)
             ui.Peak[k]->setText(QStringLiteral("4"));
         }
         ui.PeakOn->setChecked(c.peakOn);
-        state.ChanData[1] = c.channel2Empty ? QByteArray() : samples(2048, ramp);
+        app.model().setChanData(1, c.channel2Empty ? QByteArray() : samples(2048, ramp));
         PlotScope(app.model(), ui);
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(ui.Max[k]->text(), QString::fromLatin1(c.expected[k][0])) << c.name << ", channel " << k;
@@ -218,7 +219,7 @@ TEST_F(PlotScopeWindow, WritesTheReadingsOfMeasuredChannels)
 
 TEST_F(PlotScopeWindow, ConstantChannelReadsZeroPeak)
 {
-    state.ChanData[0] = QByteArray(2048, char(90));
+    app.model().setChanData(0, QByteArray(2048, char(90)));
     ui.PeakOn->setChecked(true);
     PlotScope(app.model(), ui);
     EXPECT_EQ(state.TraceStart, 1);
@@ -229,8 +230,8 @@ TEST_F(PlotScopeWindow, ConstantChannelReadsZeroPeak)
 
 TEST_F(PlotScopeWindow, DigitalPathClearsButStillSearchesAndMeasures)
 {
-    state.Mode = 2;
-    state.TraceStart = 42;
+    app.model().setMode(DisplayPathKind::Digital);
+    app.model().setTraceStart(42);
     ui.PeakOn->setChecked(true);
     ui.Picture1->setScaleWidth(256);
     ui.Picture1->pset(5, 5, 0x00FFFFFF);
@@ -246,9 +247,10 @@ TEST_F(PlotScopeWindow, DigitalPathClearsButStillSearchesAndMeasures)
 
 TEST_F(PlotScopeWindow, SpectrumStripKeepsItsVerticalScale)
 {
-    state.Mode = 1;
-    state.PicRate = 2;
-    state.PCOffset = {3, 0};
+    app.model().setMode(DisplayPathKind::Spectrum);
+    app.model().setPicRate(2);
+    app.model().setOffset(0, 128 + 3);
+    app.model().setOffset(1, 128);
     ui.Picture1->setScaleHeight(270);
     ui.StartSlider1->setValue(50);
 
@@ -268,8 +270,8 @@ TEST_F(PlotScopeWindow, SpectrumStripKeepsItsVerticalScale)
 // A short buffer with a late start draws what it holds and nothing more.
 TEST_F(PlotScopeWindow, ShortBufferDrawsOnlyWhatItHolds)
 {
-    state.ChanData[0] = samples(400, trigger300);
-    state.ChanData[1] = samples(10, ramp);
+    app.model().setChanData(0, samples(400, trigger300));
+    app.model().setChanData(1, samples(10, ramp));
     // The slider's range follows full captures; a short file can still leave it far right.
     ui.StartSlider1->setMaximum(4096);
     ui.StartSlider1->setValue(95);

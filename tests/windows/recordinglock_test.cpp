@@ -42,7 +42,7 @@ TEST(RecordingLockWindow, TheCaptionNamesTheRecordingAndAnotherProgramsFileIsLef
         AppHarness h;
         h.serial = &serial;
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        ASSERT_EQ(recordingFileName(h.clock.now(), 0), named);
+        ASSERT_EQ(recordingFileName(h.clock.now(), DisplayPathKind::Scope), named);
         CaptureControl &capture = h.app->capture();
 
         const QByteArray theirs = QByteArray(kCaptureBytes, 'x') + "\r\n";

@@ -64,7 +64,7 @@ protected:
         TracoryDir &dir = *h.app->dir();
         if (!h.app->dir() || !dir.isVisible()) {
             ASSERT_TRUE(h.app->loadDir());
-            ASSERT_FALSE(h.app->dir()->Dir1->setPath(folder.path()));
+            ASSERT_FALSE(h.app->dir()->goToFolder(folder.path()));
             h.app->dir()->DirRoute_Click();
         }
         h.app->dir()->File1_dblClick(name);
@@ -79,7 +79,7 @@ protected:
         QTest::keyClick(ui().StartIt, key);
     }
     MainControls &ui() { return h.app->main().controls(); }
-    AppState &state() { return h.app->state(); }
+    const AppState &state() { return h.app->state(); }
     QString caption() { return ui().LoadedFile->text(); }
     // The buffers hold the record alone, as a load of a file of that record leaves them.
     void expectRecordInBuffers(const QByteArray &record)

@@ -33,7 +33,7 @@ protected:
     }
     MainControls &ui() { return h.app->main().controls(); }
     CaptureControl &capture() { return h.app->capture(); }
-    QString recordingPath() const { return folder.file(recordingFileName(h.clock.now(), 0)); }
+    QString recordingPath() const { return folder.file(recordingFileName(h.clock.now(), DisplayPathKind::Scope)); }
 
     CurrentFolder folder;
     ScriptedSerial serial{wellBehavedUnit()};

@@ -56,7 +56,7 @@ protected:
     CurrentFolder folder;
     AppHarness h;
     Tracory &app = h.make();
-    AppState &state = app.state();
+    const AppState &state = app.state();
     MainControls &ui = app.main().controls();
     std::unique_ptr<SpectrumDisplay> display;
 
@@ -64,12 +64,12 @@ protected:
     {
         ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
         display = std::make_unique<SpectrumDisplay>(app.model(), ui);
-        state.Mode = 1;
-        state.FFTSize = 0;
+        app.model().setMode(DisplayPathKind::Spectrum);
+        app.model().setFFTSize(0);
         display->SetupFFT();
-        state.ChanData[0] = cosine64();
-        state.ChanColour[0] = kTrace;
-        state.ScreenColour = kScreen;
+        app.model().setChanData(0, cosine64());
+        app.model().setChanColour(0, kTrace);
+        app.model().setScreenColour(kScreen);
         ui.Picture3->setBackColour(kScreen);
         ui.WidthScroll->setValue(100);
     }
@@ -87,20 +87,30 @@ protected:
     }
 
     std::vector<PictureBox::DrawnLine> ticks() const { return ui.Picture5->drawnLines(); }
+
+    // The spectrum input of an earlier analysis, every position `value`;
+    // channel 1 keeps what it holds.
+    void leaveEarlierSpecInput(char value)
+    {
+        const QByteArray held = state.ChanData[0];
+        app.model().setChanData(0, QByteArray(2048, value));
+        app.model().fillSpecInput();
+        app.model().setChanData(0, held);
+    }
 };
 
 TEST_F(SpectrumDisplayWindow, SetupFFTSetsTheSizeAndTheScopeMode)
 {
     EXPECT_EQ(state.FFTSize, 1024);
-    EXPECT_EQ(state.Mode, 0);
+    EXPECT_EQ(state.Mode, DisplayPathKind::Scope);
     EXPECT_EQ(display->tables().SpecLastBin, 508);
 }
 
 TEST_F(SpectrumDisplayWindow, AnalysisDrawsTheSpectrumOfChannelOne)
 {
     ui.Picture3->pset(10, 10, 0x00123456); // an earlier picture
-    state.FFTSize = 0;
-    state.SpecInput.fill(3);
+    app.model().setFFTSize(0);
+    leaveEarlierSpecInput(3);
     display->Analysis();
 
     EXPECT_EQ(state.FFTSize, 1024);
@@ -179,7 +189,7 @@ TEST_F(SpectrumDisplayWindow, TicksAreDrawnOnceHoweverOftenTheyAreDrawn)
 
 TEST_F(SpectrumDisplayWindow, AllZerosShowOnlyTheRiseOfTheFirstSegment)
 {
-    state.ChanData[0] = QByteArray(2048, '\0');
+    app.model().setChanData(0, QByteArray(2048, '\0'));
     display->Analysis();
     const double H = ui.Picture3->scaleHeight();
     EXPECT_GT(H, 0);
@@ -204,8 +214,8 @@ TEST_F(SpectrumDisplayWindow, ShortBufferDrawsACompletePicture)
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7);
     for (const QByteArray &channel1 : {QByteArray(), QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))}) {
-        state.ChanData[0] = channel1;
-        state.SpecInput.fill(9);
+        app.model().setChanData(0, channel1);
+        leaveEarlierSpecInput(9);
         display->Analysis();
         EXPECT_GT(ui.Picture3->scaleHeight(), 0);
         EXPECT_EQ(ui.Picture3->drawnLines().size(), 506u);

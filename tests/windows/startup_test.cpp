@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/maincontrols.h"
 #include "core/files/settingsfile.h"
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 #include "core/files/textfile.h"
 #include "windows/main/tracorymain.h"
 #include "core/files/history.h"
@@ -87,7 +87,7 @@ TEST(Startup, FirstRunInAnEmptyFolder)
     EXPECT_EQ(folder.read(kSettingsFileName), defaultSettingsFile());
     EXPECT_EQ(folder.read(kHistoryFileName), kFirstHistoryLine);
     EXPECT_EQ(h.app->state().HistoryCount, 0);
-    EXPECT_EQ(h.app->dir()->Combo1->count(), 0);
+    EXPECT_EQ(h.app->dir()->controls().Combo1->count(), 0);
 
     const auto boxes = h.messenger.messages();
     ASSERT_EQ(boxes.size(), 1u);
@@ -131,12 +131,12 @@ TEST(Startup, StateAndFurnitureAfterStartup)
     EXPECT_EQ(s.Baudrate, 9600);
     EXPECT_EQ(s.ComPort, 2);
     EXPECT_EQ(s.DefaultDrive, defaultDriveRoot());
-    EXPECT_EQ(s.PrevFileSlot, -1);
+    EXPECT_EQ(s.PrevFileSlot, std::nullopt);
     EXPECT_EQ(s.ScreenColour, 16777215);
     EXPECT_EQ(s.PCOffset, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(ui.Offset[0]->value(), 128);
     EXPECT_EQ(ui.Offset[1]->value(), 128);
-    EXPECT_EQ(s.RegChanged, 1);
+    EXPECT_TRUE(s.RegChanged);
     EXPECT_TRUE(ui.PathFunction[0]->isChecked());
     EXPECT_TRUE(ui.picrate[4]->isChecked());
     EXPECT_FALSE(ui.Timer1->isActive());
@@ -145,10 +145,10 @@ TEST(Startup, StateAndFurnitureAfterStartup)
 
     // Every start fills the tool box's speed list afresh with five entries.
     TracoryToolBox &toolBox = *h.app->toolBox();
-    ASSERT_EQ(toolBox.Combo1->count(), 5);
-    EXPECT_EQ(toolBox.Combo1->itemText(4), QStringLiteral("9600   Baud"));
-    EXPECT_EQ(toolBox.Combo1->currentText(), QStringLiteral("9600"));
-    EXPECT_TRUE(toolBox.Port[1]->isChecked());
+    ASSERT_EQ(toolBox.controls().Combo1->count(), 5);
+    EXPECT_EQ(toolBox.controls().Combo1->itemText(4), QStringLiteral("9600   Baud"));
+    EXPECT_EQ(toolBox.controls().Combo1->currentText(), QStringLiteral("9600"));
+    EXPECT_TRUE(toolBox.controls().Port[1]->isChecked());
     EXPECT_FALSE(toolBox.isVisible());
     EXPECT_FALSE(h.app->dir()->isVisible());
 
@@ -227,7 +227,7 @@ TEST(Startup, StepsRunInTheirOrder)
     };
     // Filling the speed list shows its first entry; the speed step puts in the speed alone.
     windows.toolBoxMade = [&](TracoryToolBox &toolBox) {
-        QObject::connect(toolBox.Combo1, &QComboBox::editTextChanged, [&](const QString &text) {
+        QObject::connect(toolBox.controls().Combo1, &QComboBox::editTextChanged, [&](const QString &text) {
             if (text != QStringLiteral("9600"))
                 return;
             order << QStringLiteral("tool box speed");
@@ -303,13 +303,13 @@ TEST(Startup, SettingsFileCasesReachTheState)
              EXPECT_EQ(ui.ColourLabel[1]->property("backColour").toInt(), 16711680);
              // The tool box shows the colours in force when it opens.
              app.toolBox()->open();
-             EXPECT_EQ(app.toolBox()->chancol[0]->property("backColour").toInt(), 255);
-             EXPECT_EQ(app.toolBox()->chancol[2]->property("backColour").toInt(), 65280);
+             EXPECT_EQ(app.toolBox()->controls().chancol[0]->property("backColour").toInt(), 255);
+             EXPECT_EQ(app.toolBox()->controls().chancol[2]->property("backColour").toInt(), 65280);
          }},
         {"port 1 selects Com1", {{2, "1\tComport val + 1"}},
          [](Tracory &app) {
              EXPECT_EQ(app.state().ComPort, 1);
-             EXPECT_TRUE(app.toolBox()->Port[0]->isChecked());
+             EXPECT_TRUE(app.toolBox()->controls().Port[0]->isChecked());
          }},
         {"texts other than the design's, one with a comma and leading blanks", {{32, "  0,5kHz"}, {33, "| |"}},
          [](Tracory &app) {
@@ -443,7 +443,7 @@ TEST(Startup, HistoryDropsEmptyLinesAndAdjacentRepeats)
     EXPECT_EQ(s.History[1], data);
     EXPECT_EQ(s.History[2], work);
     EXPECT_EQ(s.History[3], data);
-    EXPECT_EQ(h.app->dir()->Combo1->items(), (QStringList{data, data, work}));
+    EXPECT_EQ(h.app->dir()->controls().Combo1->items(), (QStringList{data, data, work}));
 }
 
 TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
@@ -457,7 +457,7 @@ TEST(Startup, HistoryGarbageIsNotOfferedAsFolders)
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     EXPECT_EQ(h.app->state().HistoryCount, 2);
-    EXPECT_EQ(h.app->dir()->Combo1->items(), (QStringList{QStringLiteral("/data"), QStringLiteral("/gone/today")}));
+    EXPECT_EQ(h.app->dir()->controls().Combo1->items(), (QStringList{QStringLiteral("/data"), QStringLiteral("/gone/today")}));
 }
 
 TEST(Startup, ARecordingTornByACrashIsCutBackToWholeRecords)
@@ -487,7 +487,7 @@ TEST(Startup, HistoryTakesAtMostAHundredEntries)
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
     EXPECT_EQ(h.app->state().HistoryCount, 100);
     EXPECT_EQ(h.app->state().History[100], QStringLiteral("/data/99"));
-    EXPECT_EQ(h.app->dir()->Combo1->count(), 100);
+    EXPECT_EQ(h.app->dir()->controls().Combo1->count(), 100);
 }
 
 TEST(Startup, AMissingHistoryFileOnALaterRunGivesAnEmptyList)
@@ -506,7 +506,7 @@ TEST(Startup, TheBrowserOpensOnTheDefaultDriveAndTheFirstRunFolder)
     CurrentFolder folder;
     AppHarness h;
     ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-    EXPECT_EQ(h.app->dir()->Dir1->path(), defaultDriveRoot());
+    EXPECT_EQ(h.app->dir()->controls().Dir1->path(), defaultDriveRoot());
 }
 
 // Phase one: a failure before the settings are read ends the program.

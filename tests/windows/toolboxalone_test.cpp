@@ -37,19 +37,24 @@ class ToolBoxAlone : public ::testing::Test
 protected:
     ToolBoxAlone()
     {
-        AppState &s = model.state();
-        s.GainValue = {22, 50, 90, 127, 160, 200, 230};
-        s.BiasValue = {{{0, 127, 127}, {0, 63, 63}}};
-        s.ChanGain = {127, 127};
-        s.ComPort = 2;
-        s.Baudrate = 9600;
+        const int gainValues[] = {22, 50, 90, 127, 160, 200, 230};
+        for (int step = 0; step < 7; ++step)
+            model.setGainValue(step, gainValues[step]);
+        for (int c = 1; c <= 2; ++c) {
+            model.setBiasValue(0, c, 127);
+            model.setBiasValue(1, c, 63);
+        }
+        for (int c = 0; c < 2; ++c)
+            model.setChanGain(c, 127);
+        model.setComPort(2);
+        model.setBaudrate(9600);
         tb.open();
     }
     void press(const QString &speedText)
     {
-        typeText(*tb.Combo1, speedText);
+        typeText(*tb.controls().Combo1, speedText);
         serial.sent.clear();
-        tb.ChangeBaud->click();
+        tb.controls().ChangeBaud->click();
     }
     QByteArray settingsLine(int number) { return splitLines(folder.read(kSettingsFileName)).value(number - 1); }
 
@@ -68,11 +73,10 @@ TEST_F(ToolBoxAlone, APalettePickIsTheModelsColourAndIsSaved)
 {
     QSignalSpy colours(&model, &TracoryModel::ChanColourChanged);
     QSignalSpy screen(&model, &TracoryModel::ScreenColourChanged);
-    QSignalSpy targets(&model, &TracoryModel::ToolTargetChanged);
 
-    tb.chancol[1]->click();
-    QTest::mouseClick(tb.Colour[17], Qt::LeftButton);
-    ASSERT_EQ(targets.count(), 1);
+    tb.controls().chancol[1]->click();
+    EXPECT_EQ(model.toolBox().ToolTarget, 1);
+    QTest::mouseClick(tb.controls().Colour[17], Qt::LeftButton);
     EXPECT_EQ(model.toolBox().ToolTarget, 1);
     ASSERT_EQ(colours.count(), 1);
     EXPECT_EQ(colours[0][0].toInt(), 1);
@@ -80,8 +84,8 @@ TEST_F(ToolBoxAlone, APalettePickIsTheModelsColourAndIsSaved)
     EXPECT_EQ(screen.count(), 0);
     EXPECT_EQ(settingsLine(19), "255\t waveform colour2");
 
-    tb.chancol[2]->click();
-    QTest::mouseClick(tb.Colour[0], Qt::LeftButton);
+    tb.controls().chancol[2]->click();
+    QTest::mouseClick(tb.controls().Colour[0], Qt::LeftButton);
     ASSERT_EQ(colours.count(), 2);
     EXPECT_EQ(colours[1][0].toInt(), 2);
     ASSERT_EQ(screen.count(), 1);
@@ -91,16 +95,16 @@ TEST_F(ToolBoxAlone, APalettePickIsTheModelsColourAndIsSaved)
 
 TEST_F(ToolBoxAlone, ThePotsAreTheModelsValues)
 {
-    tb.chancol[1]->click();
-    tb.Option1[1]->click();
-    tb.Option2[0]->click(); // "+5V"
+    tb.controls().chancol[1]->click();
+    tb.controls().Option1[1]->click();
+    tb.controls().Option2[0]->click(); // "+5V"
     QSignalSpy biases(&model, &TracoryModel::ChanBiasChanged);
     QSignalSpy calibrations(&model, &TracoryModel::BiasValueChanged);
     QSignalSpy gains(&model, &TracoryModel::ChanGainChanged);
-    QSignalSpy sends(&model, &TracoryModel::RegChangedChanged);
+    model.setRegChanged(false);
     EXPECT_EQ(model.toolBox().BiasRange, 0);
 
-    tb.VScroll1->setValue(100);
+    tb.controls().VScroll1->setValue(100);
     ASSERT_EQ(calibrations.count(), 1);
     EXPECT_EQ(calibrations[0], QVariantList({0, 2, 100}));
     ASSERT_EQ(biases.count(), 1);
@@ -108,17 +112,16 @@ TEST_F(ToolBoxAlone, ThePotsAreTheModelsValues)
     EXPECT_EQ(model.ChanBias(1), 100);
     EXPECT_EQ(model.state().Pot[3], 155);
 
-    tb.Option1[2]->click();
-    tb.VScroll2->setValue(200);
+    tb.controls().Option1[2]->click();
+    tb.controls().VScroll2->setValue(200);
     ASSERT_EQ(gains.count(), 1);
     EXPECT_EQ(gains[0], QVariantList({1, 200}));
     EXPECT_EQ(model.state().Pot[2], 55);
-    EXPECT_EQ(sends.count(), 0);
+    EXPECT_FALSE(model.RegChanged()); // a calibration alone is not sent
 
-    tb.Gain1[0]->click(); // "x10"
+    tb.controls().Gain1[0]->click(); // "x10"
     EXPECT_EQ(gains.last(), QVariantList({1, 22}));
-    ASSERT_EQ(sends.count(), 1);
-    EXPECT_EQ(model.RegChanged(), 1);
+    EXPECT_TRUE(model.RegChanged());
     EXPECT_EQ(model.state().Pot[2], 233);
 }
 
@@ -126,11 +129,11 @@ TEST_F(ToolBoxAlone, ThePortAndTheSpeedAreTheModels)
 {
     QSignalSpy ports(&model, &TracoryModel::ComPortChanged);
     QSignalSpy speeds(&model, &TracoryModel::BaudrateChanged);
-    tb.Port[0]->click();
+    tb.controls().Port[0]->click();
     ASSERT_EQ(ports.count(), 1);
     EXPECT_EQ(model.ComPort(), 1);
 
-    chooseEntry(*tb.Combo1, 1);
+    chooseEntry(*tb.controls().Combo1, 1);
     ASSERT_EQ(speeds.count(), 1);
     EXPECT_EQ(model.Baudrate(), 57600);
     EXPECT_EQ(settingsLine(1), "57600\tBaudrate");
@@ -140,24 +143,24 @@ TEST_F(ToolBoxAlone, ThePortAndTheSpeedAreTheModels)
 // alone; during one the capture's next cycle sends them.
 TEST_F(ToolBoxAlone, SendToPicUsesTheMainLineOnlyWhenNoCaptureHoldsIt)
 {
-    tb.SendPIC->click();
+    tb.controls().SendPIC->click();
     EXPECT_EQ(link.calls, QStringList({QStringLiteral("open"), QStringLiteral("send"), QStringLiteral("close")}));
     EXPECT_TRUE(messenger.messages().empty());
 
     link.calls.clear();
     link.openFailure = Failure{FailureNumber::kDeviceUnavailable, QStringLiteral("Com2 (/dev/x) cannot be opened")};
-    tb.SendPIC2->click();
+    tb.controls().SendPIC2->click();
     EXPECT_EQ(link.calls, QStringList({QStringLiteral("open"), QStringLiteral("close")}));
     ASSERT_EQ(messenger.messages().size(), 1u);
     EXPECT_TRUE(messenger.messages()[0].text.startsWith(QStringLiteral("Com2 (/dev/x) cannot be opened. ")));
 
     link.calls.clear();
     model.setCapturing(true);
-    model.setRegChanged(0);
-    tb.SendPIC->click();
+    model.setRegChanged(false);
+    tb.controls().SendPIC->click();
     EXPECT_TRUE(link.calls.isEmpty());
-    EXPECT_EQ(model.RegChanged(), 1);
-    EXPECT_FALSE(tb.OK->isHidden());
+    EXPECT_TRUE(model.RegChanged());
+    EXPECT_FALSE(tb.controls().OK->isHidden());
 }
 
 // The baud change keeps off the port that a running capture holds, as the
@@ -192,7 +195,7 @@ TEST_F(ToolBoxAlone, ASettingsWriteThatFailsIsSignalled)
 {
     QDir(folder.path()).mkdir(kSettingsFileName);
     QSignalSpy failed(&tb, &TracoryToolBox::settingsWriteFailed);
-    QTest::mouseClick(tb.Colour[0], Qt::LeftButton);
+    QTest::mouseClick(tb.controls().Colour[0], Qt::LeftButton);
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed[0][0].value<Failure>().number, FailureNumber::kPathFileAccess);
     EXPECT_EQ(model.ChanColour(0), kWhite);

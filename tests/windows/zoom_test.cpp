@@ -126,6 +126,6 @@ TEST_F(Zoom, EveryOneLineCaptionFitsItsBox)
     }
     zoomTo(1);
     const TracoryDir &dir = *h.app->dir();
-    for (const QLabel *hint : {dir.Label13, dir.Label12})
+    for (const QLabel *hint : {dir.controls().Label13, dir.controls().Label12})
         EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width() - 4);
 }

@@ -106,9 +106,8 @@ SettingsOutcome applySettings(const CaptureRequest &request, TracoryModel &model
         return outcome;
     applySettingsRecord(record, model);
 
-    AppState &state = model.state();
     if (request.speed)
-        state.Baudrate = *request.speed;
+        model.setBaudrate(*request.speed);
     if (!request.port.isEmpty()) {
         const PortChoice port = choosePort(request.port);
         if (!port.error.isEmpty()) {
@@ -120,12 +119,12 @@ SettingsOutcome applySettings(const CaptureRequest &request, TracoryModel &model
         // folder, else the system's n-th port). Nothing writes it back into
         // the settings file, which keeps 1 or 2.
         if (port.number != 0)
-            state.ComPort = port.number;
+            model.setComPort(port.number);
         else
             outcome.device = request.port;
     }
-    model.setMode(request.mode);
-    model.setSaveFlag(1);
+    model.setMode(displayPathOfNumber(request.mode));
+    model.setSaveFlag(true);
     applyFrontEnd(request, model);
     return outcome;
 }

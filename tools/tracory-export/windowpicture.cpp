@@ -15,6 +15,7 @@
 #include "windows/main/maincontrols.h"
 #include "windows/main/spectrumdisplay.h"
 #include "windows/main/tracorymain.h"
+#include "windows/startup/startup.h"
 
 #include <QBuffer>
 
@@ -75,9 +76,10 @@ QRect picturedArea(const TracoryMain &window, const MainControls &ui, DisplayPat
 WindowPicturer::WindowPicturer()
     : m_model(std::make_unique<TracoryModel>()), m_main(std::make_unique<TracoryMain>(*m_model, m_zoom))
 {
-    m_spectrum = m_main->makePart<SpectrumDisplay>();
-    m_digital = m_main->makePart<DigitalDisplay>();
-    m_display = m_main->makePart<DisplayDispatcher>(*m_spectrum, *m_digital);
+    DisplayParts parts = makeDisplayParts(*m_main);
+    m_spectrum = std::move(parts.spectrum);
+    m_digital = std::move(parts.digital);
+    m_display = std::move(parts.display);
     m_paths = m_main->makePart<DisplayPaths>(*m_display);
     // The channel boxes' handler saves the settings file in the current
     // folder, which a picture must not touch. A display made later takes
@@ -85,32 +87,10 @@ WindowPicturer::WindowPicturer()
     // show and hide the channel panel's controls, which lie outside every
     // picture, so nothing drawn depends on the handler.
     { const DigitalDisplay takeover(*m_model, m_main->controls()); }
-    startUp();
+    startUpDisplay({*m_model, *m_main, *m_display, *m_spectrum});
 }
 
 WindowPicturer::~WindowPicturer() = default;
-
-// What start-up does to the window that shows in its pictures, with the
-// settings of a folder that has none.
-void WindowPicturer::startUp()
-{
-    TracoryModel &model = *m_model;
-    AppState &state = model.state();
-    assignStartupDefaults(state);
-    model.applySettings(SettingsRecord{});
-    model.setPicrate(kStartupGridOption);
-    state.PicRate = picRateForOption(kStartupGridOption);
-    for (int c = 0; c < 2; ++c)
-        model.setOffset(c, 128);
-    m_main->setUpTraceArea();
-    state.DisplayPath = DisplayPathKind::Scope;
-    m_main->showDisplayPath(state.DisplayPath);
-    finishSettingsRead(model);
-    m_main->showWidthSetting();
-    m_display->showColours();
-    m_main->layOutGrid();
-    m_spectrum->SetupFFT();
-}
 
 QImage WindowPicturer::picture(RecordKind kind, std::span<const std::uint8_t> samples)
 {

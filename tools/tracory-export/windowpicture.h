@@ -48,7 +48,6 @@ public:
     QImage annotatedPicture(RecordKind kind, std::span<const std::uint8_t> samples, const PictureNotes &notes);
 
 private:
-    void startUp();
 
     SharedZoom m_zoom;
     std::unique_ptr<TracoryModel> m_model;

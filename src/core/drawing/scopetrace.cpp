@@ -87,7 +87,7 @@ ScopePicture plotScopePicture(const ScopeInputs &in)
         picture.TraceStart = triggerSearch(in.ChanData[in.SyncChan], in.SyncChan, in.syncTrig, in.syncPlus);
 
     const int segments = kScopeSamplesPerPicRate * in.PicRate;
-    if (in.Mode == 0) {
+    if (in.Mode == DisplayPathKind::Scope) {
         picture.scaleWidth = double(in.PicRate) * in.widthScroll;
         // Both channels start at the same place, whatever their lengths.
         const qsizetype start = qsizetype(picture.TraceStart) + in.startSlider;
@@ -103,7 +103,7 @@ ScopePicture plotScopePicture(const ScopeInputs &in)
                 trace.points.emplace_back(i, sampleAt(buffer, start + i) + in.PCOffset[c]);
             picture.traces.push_back(std::move(trace));
         }
-    } else if (in.Mode == 1 && !in.ChanData[0].isEmpty()) {
+    } else if (in.Mode == DisplayPathKind::Spectrum && !in.ChanData[0].isEmpty()) {
         // The strip above the spectrum: channel 1 from its first sample,
         // whatever the channel box, the trigger and the start slider say.
         const QByteArray &buffer = in.ChanData[0];

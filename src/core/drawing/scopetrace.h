@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/model/displaypathkind.h"
+
 #include <QByteArray>
 #include <QPointF>
 
@@ -30,7 +32,7 @@ struct ScopeInputs
     bool syncPlus = true;                // "+" (SyncDir 0) selected
     int SyncChan = 0;                    // 0 or 1
     int syncTrig = 127;                  // trigger level 0..255
-    int Mode = 0;                        // 0 Scope drawing, 1 spectrum strip, else nothing drawn
+    DisplayPathKind Mode = DisplayPathKind::Scope; // Scope drawing, Spectrum strip, Digital nothing
     int PicRate = 1;                     // grid timing code
     int widthScroll = 100;               // width calibration 80..120
     int startSlider = 0;                 // start offset in samples, Scope drawing only

@@ -5,9 +5,9 @@
 
 namespace tracory {
 
-int startSliderMaximum(int mode, int picRate, int bufferLength)
+int startSliderMaximum(DisplayPathKind mode, int picRate, int bufferLength)
 {
-    if (mode == 2) {
+    if (mode == DisplayPathKind::Digital) {
         const int length = bufferLength > 0 ? bufferLength : 4096;
         return std::max(0, length - 20 * picRate);
     }

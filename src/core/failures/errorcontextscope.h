@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/model/appstate.h"
+#include "core/model/tracorymodel.h"
 
 #include <QString>
 
@@ -18,13 +18,16 @@ namespace tracory {
 class ErrorContextScope
 {
 public:
-    ErrorContextScope(AppState &state, const QString &context) : m_state(state) { m_state.ErrorContext = context; }
-    ~ErrorContextScope() { m_state.ErrorContext.clear(); }
+    ErrorContextScope(TracoryModel &model, const QString &context) : m_model(model)
+    {
+        m_model.setErrorContext(context);
+    }
+    ~ErrorContextScope() { m_model.setErrorContext(QString()); }
     ErrorContextScope(const ErrorContextScope &) = delete;
     ErrorContextScope &operator=(const ErrorContextScope &) = delete;
 
 private:
-    AppState &m_state;
+    TracoryModel &m_model;
 };
 
 } // namespace tracory

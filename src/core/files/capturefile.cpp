@@ -134,15 +134,15 @@ QString nextRecordingFileName(const QString &name)
     const QDateTime when = recordingNameTime(name);
     if (!when.isValid())
         return {};
-    return recordingFileName(when.addSecs(1), name.startsWith(QLatin1Char('D')) ? 2 : 0);
+    return recordingFileName(when.addSecs(1), name.startsWith(QLatin1Char('D')) ? DisplayPathKind::Digital : DisplayPathKind::Scope);
 }
 
-QString recordingFileName(const QDateTime &when, int mode)
+QString recordingFileName(const QDateTime &when, DisplayPathKind mode)
 {
     const QDate date = when.date();
     const QTime time = when.time();
     const int year = ((date.year() % 100) + 100) % 100;
-    return (mode == 2 ? QStringLiteral("D") : QStringLiteral("S")) + twoDigits(date.month())
+    return (mode == DisplayPathKind::Digital ? QStringLiteral("D") : QStringLiteral("S")) + twoDigits(date.month())
            + twoDigits(date.day()) + twoDigits(year) + twoDigits(time.hour()) + twoDigits(time.minute())
            + twoDigits(time.second()) + QStringLiteral("B.TRX");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "core/model/displaypathkind.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -30,10 +31,10 @@ inline constexpr int kChannelBuffers = 33;
 inline constexpr qint64 kLoadableDataBytes = 2000;
 
 // The 18-character name a capture started at `when` records into, such as
-// S070707143005B.TRX: "S" for the two analogue channels (mode 0 or 1), "D"
-// for the logic lines (mode 2), then month, day, year, hour, minutes and
+// S070707143005B.TRX: "S" for the two analogue channels (Scope or
+// Spectrum), "D" for the logic lines (Digital), then month, day, year, hour, minutes and
 // seconds in two digits each. The order never follows the locale.
-QString recordingFileName(const QDateTime &when, int mode);
+QString recordingFileName(const QDateTime &when, DisplayPathKind mode);
 
 // A capture file is judged by its length less the CR LF that closes a
 // recording; counts below 4 (files of a few bytes) are taken as 0.

@@ -20,8 +20,8 @@ FrontEndSent frontEndOf(const TracoryModel &model)
         NoteChannel &channel = sent.channels[std::size_t(c)];
         channel.dcCoupled = model.AC(c);
         channel.attenuated = model.ATN(c);
-        channel.gainStep = model.gainStep(c);
-        channel.biasRange = model.biasRange(c);
+        channel.gainStep = model.gainStep(c).value_or(-1); // the note keeps -1 for none
+        channel.biasRange = model.biasRange(c).value_or(-1);
         channel.gainPot = model.ChanGain(c);
         channel.biasPot = model.ChanBias(c);
         channel.biasCalibration = {model.BiasValue(0, c + 1), model.BiasValue(1, c + 1)};
@@ -46,7 +46,7 @@ void RecordingNoteKeeper::begin(const QString &path, qint64 recordsInFile, const
     // Told once a recording: a new one may fail on its own.
     m_problem.clear();
     m_problemTold = false;
-    const bool digital = model.Mode() == 2;
+    const bool digital = model.Mode() == DisplayPathKind::Digital;
     // Added to: what the note says of the records there stays, when it is theirs.
     if (recordsInFile > 0) {
         NoteReading earlier = readNoteOf(path, digital, recordsInFile);
@@ -63,7 +63,7 @@ void RecordingNoteKeeper::begin(const QString &path, qint64 recordsInFile, const
     note.started = now;
     note.zone = now.timeZoneAbbreviation();
     note.speedBaud = int(model.Baudrate());
-    note.mode = model.Mode();
+    note.mode = pathNumber(model.Mode());
     m_note = std::move(note);
 }
 

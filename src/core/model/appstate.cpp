@@ -15,11 +15,11 @@ QString defaultDriveRoot()
 void assignStartupDefaults(AppState &state)
 {
     state.DefaultDrive = defaultDriveRoot();
-    state.PrevFileSlot = -1;
+    state.PrevFileSlot.reset();
     state.ScreenColour = kDefaultScreenColour;
-    state.SaveFlag = 0;
+    state.SaveFlag = false;
     state.PCOffset = {0, 0};
-    state.RegChanged = 1;
+    state.RegChanged = true;
     state.SyncChan = 0;
     state.DisplayPath = DisplayPathKind::Scope;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tracory {
 
@@ -47,18 +48,18 @@ struct AppState
     std::array<int, 2> PCOffset{};       // Offset slider value minus 128, per channel
     int SyncChan = 0;                    // channel the trigger search uses
     DisplayPathKind DisplayPath = DisplayPathKind::Scope; // display path selected
-    int Mode = 0;                        // display path as sent to the unit
-    int RegChanged = 0;                  // 1 = front-end settings must be sent before the next fetch
+    DisplayPathKind Mode = DisplayPathKind::Scope; // display path as sent to the unit
+    bool RegChanged = false;             // the front-end settings must be sent before the next fetch
     std::array<int, 1> PCBReg{};         // front-end register byte (coupling and attenuator bits)
     std::array<int, 4> Pot{};            // pot bytes sent to the unit: 255 minus the settings
     int PicRate = 0;                     // grid timing code: 1, 2, 5, 10, 20 or 50
-    int SaveFlag = 0;                    // 1 = captures are recorded to file
+    bool SaveFlag = false;               // captures are recorded to file
     double TraceStart = 0;               // working start of the plotted window
     ChannelBuffers ChanData;             // sample buffers; 0 = channel 1 or logic lines, 1 = channel 2
     std::array<double, 2049> SpecInput{};// spectrum input, positions 1..2048
     int FFTSize = 0;
     int FileSlot = 0;
-    int PrevFileSlot = 0;
+    std::optional<int> PrevFileSlot;     // the slot shown at the browser's last opening; none before
 
     static constexpr int kHistoryCapacity = 100;
     std::array<QString, kHistoryCapacity + 1> History; // entries 1..HistoryCount; entry 0 stays empty

@@ -11,19 +11,7 @@ namespace tracory {
 // Values are 0x00BBGGRR (red in the low byte), the numbers the settings file
 // stores. A value with the top bit set names one of the desktop's colours by
 // its index; it is looked up in the palette when painted, so it follows the
-// desktop's scheme.
-
-inline constexpr std::int32_t kSystemColourFlag = static_cast<std::int32_t>(0x80000000u);
-
-inline constexpr bool isSystemColour(std::int32_t value)
-{
-    return (static_cast<std::uint32_t>(value) & static_cast<std::uint32_t>(kSystemColourFlag)) != 0;
-}
-
-// --- What a control shows until it is given a colour ---
-inline constexpr std::int32_t kPictureDefaultBackground = 0x00FFFFFF;  // white
-inline constexpr std::int32_t kLineDefaultColour = 0x00000000;         // black
-inline constexpr std::int32_t kShapeDefaultBorderColour = 0x00000000;  // black
+// desktop's scheme (the toolkit's colour values, ui/colourvalue.h).
 
 // --- The desktop's colours ---
 inline constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0x8000000Fu);

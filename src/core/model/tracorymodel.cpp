@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/model/tracorymodel.h"
 
+#include "core/drawing/spectrum.h"
 #include "core/files/captureread.h"
 #include "core/files/settingsfile.h"
 #include "core/files/textfile.h"
@@ -22,16 +23,15 @@ TracoryModel::TracoryModel(QObject *parent) : QObject(parent)
     connect(this, &TracoryModel::ACChanged, this, [this](int c) { AC_Click(c); });
     connect(this, &TracoryModel::ATNChanged, this, [this](int c) { ATN_Click(c); });
     connect(this, &TracoryModel::gainStepChanged, this, [this](int c, int step) {
-        if (step < 0)
-            return;
         if (c == 0)
             Gain1_Click(step);
         else
             Gain2_Click(step);
     });
+    // The pot bytes follow the pot settings, whoever changes them.
+    connect(this, &TracoryModel::ChanGainChanged, this, &TracoryModel::ChangePots);
+    connect(this, &TracoryModel::ChanBiasChanged, this, &TracoryModel::ChangePots);
     connect(this, &TracoryModel::biasRangeChanged, this, [this](int c, int range) {
-        if (range < 0)
-            return;
         if (c == 0)
             bias1_Click(range);
         else
@@ -53,13 +53,13 @@ void TracoryModel::setATN(int channel, bool ticked)
 
 void TracoryModel::setGainStep(int channel, int step)
 {
-    if (assignField(m_gainStep[channel], step))
+    if (assignField(m_gainStep[channel], std::optional<int>(step)))
         Q_EMIT gainStepChanged(channel, step);
 }
 
 void TracoryModel::setBiasRange(int channel, int range)
 {
-    if (assignField(m_biasRange[channel], range))
+    if (assignField(m_biasRange[channel], std::optional<int>(range)))
         Q_EMIT biasRangeChanged(channel, range);
 }
 
@@ -75,10 +75,10 @@ void TracoryModel::setCapturing(bool running)
         Q_EMIT capturingChanged(running);
 }
 
-void TracoryModel::setSaveFlag(int flag)
+void TracoryModel::setSaveFlag(bool on)
 {
-    if (assignField(m_state.SaveFlag, flag))
-        Q_EMIT SaveFlagChanged(flag);
+    if (assignField(m_state.SaveFlag, on))
+        Q_EMIT SaveFlagChanged(on);
 }
 
 void TracoryModel::setText1(const QString &text)
@@ -101,7 +101,7 @@ void TracoryModel::setSync(bool on)
 
 void TracoryModel::setSyncDir(int edge)
 {
-    if (assignField(m_SyncDir, edge))
+    if (assignField(m_SyncDir, std::optional<int>(edge)))
         Q_EMIT SyncDirChanged(edge);
 }
 
@@ -137,13 +137,16 @@ void TracoryModel::setGridOn(bool on)
 
 void TracoryModel::setOffset(int channel, int position)
 {
-    if (assignField(m_Offset[channel], position))
-        Q_EMIT OffsetChanged(channel, position);
+    if (!assignField(m_Offset[channel], position))
+        return;
+    // What the trace drawing adds to each sample follows the slider.
+    m_state.PCOffset[channel] = position - 128;
+    Q_EMIT OffsetChanged(channel, position);
 }
 
 void TracoryModel::setPicrate(int option)
 {
-    if (assignField(m_picrate, option))
+    if (assignField(m_picrate, std::optional<int>(option)))
         Q_EMIT picrateChanged(option);
 }
 
@@ -167,7 +170,7 @@ void TracoryModel::setScreenColour(std::int32_t colour)
 
 // --- The display path in force ---
 
-void TracoryModel::setMode(int mode)
+void TracoryModel::setMode(DisplayPathKind mode)
 {
     if (assignField(m_state.Mode, mode))
         Q_EMIT ModeChanged(mode);
@@ -178,8 +181,6 @@ void TracoryModel::setDisplayPath(DisplayPathKind path)
     if (assignField(m_state.DisplayPath, path))
         Q_EMIT DisplayPathChanged(path);
 }
-
-// --- end of the display path in force ---
 
 void TracoryModel::storeCapture(const Capture &capture)
 {
@@ -243,11 +244,95 @@ void TracoryModel::setRefreshIt(bool offered)
         Q_EMIT RefreshItChanged(offered);
 }
 
-// --- end of the loaded capture file ---
+void TracoryModel::assignStartupDefaults()
+{
+    tracory::assignStartupDefaults(m_state);
+    // What a first run saves; the settings file, once read, overrides it.
+    applySettings(SettingsRecord{});
+}
+
+// Values that no view shows.
+
+void TracoryModel::setErrorContext(const QString &context)
+{
+    m_state.ErrorContext = context;
+}
+
+void TracoryModel::setErrText(const QString &advice)
+{
+    m_state.ErrText = advice;
+}
+
+void TracoryModel::setBrowsePath(const QString &path)
+{
+    m_state.BrowsePath = path;
+}
+
+void TracoryModel::setDefaultDrive(const QString &drive)
+{
+    m_state.DefaultDrive = drive;
+}
+
+void TracoryModel::clearHistory()
+{
+    m_state.HistoryCount = 0;
+    m_state.History.fill(QString());
+}
+
+void TracoryModel::appendHistory(const QString &entry)
+{
+    if (m_state.HistoryCount < AppState::kHistoryCapacity)
+        m_state.History[++m_state.HistoryCount] = entry;
+}
+
+HistoryAdd TracoryModel::addToHistory(const Volumes &volumes, const QString &folder)
+{
+    return applyHistoryAddRule(m_state, volumes, folder);
+}
+
+QList<QString> TracoryModel::tidyHistory()
+{
+    return tracory::tidyHistory(m_state);
+}
+
+void TracoryModel::setFileSlot(int slot)
+{
+    m_state.FileSlot = slot;
+}
+
+void TracoryModel::setPrevFileSlot(int slot)
+{
+    m_state.PrevFileSlot = slot;
+}
+
+void TracoryModel::setPicRate(int code)
+{
+    m_state.PicRate = code;
+}
+
+void TracoryModel::setTraceStart(double start)
+{
+    m_state.TraceStart = start;
+}
+
+void TracoryModel::setFFTSize(int size)
+{
+    m_state.FFTSize = size;
+}
+
+void TracoryModel::fillSpecInput()
+{
+    tracory::fillSpecInput(m_state.ChanData[0], m_state.SpecInput);
+}
+
+void TracoryModel::setChanData(int index, const QByteArray &bytes)
+{
+    m_state.ChanData[index] = bytes;
+}
 
 void TracoryModel::frontEndChanged()
 {
-    m_state.RegChanged = 1;
+    setRegChanged(true);
     ChangeReg();
 }
 
@@ -263,25 +348,25 @@ void TracoryModel::ATN_Click(int)
 
 void TracoryModel::Gain1_Click(int index)
 {
-    m_state.ChanGain[0] = m_state.GainValue[index];
+    setChanGain(0, m_state.GainValue[index]);
     frontEndChanged();
 }
 
 void TracoryModel::Gain2_Click(int index)
 {
-    m_state.ChanGain[1] = m_state.GainValue[index];
+    setChanGain(1, m_state.GainValue[index]);
     frontEndChanged();
 }
 
 void TracoryModel::bias1_Click(int index)
 {
-    m_state.ChanBias[0] = m_state.BiasValue[index][1];
+    setChanBias(0, m_state.BiasValue[index][1]);
     frontEndChanged();
 }
 
 void TracoryModel::Bias2_Click(int index)
 {
-    m_state.ChanBias[1] = m_state.BiasValue[index][2];
+    setChanBias(1, m_state.BiasValue[index][2]);
     frontEndChanged();
 }
 

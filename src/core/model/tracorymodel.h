@@ -5,36 +5,42 @@
 #include "core/model/capture.h"
 #include "core/model/toolboxstate.h"
 #include "core/failures/failure.h"
+#include "core/files/history.h"
+#include "core/unit/gridtiming.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tracory {
 
 struct LoadedCapture;
+class Volumes;
 struct SettingsRecord;
 
 // The program's state in one observable place: the program-wide variables,
-// and the values that the main window's controls show. Each setter emits its
-// change signal only when the value really changes, so that a view which
-// follows the signal and also writes the value back never loops.
-//
-// The variables are still handed out as a plain record while the windows
-// move over to the model. SaveFlag, SyncChan, ChanColour, ScreenColour, Mode
-// and DisplayPath are fields of that record with setters here: a write to
-// the field itself tells no view, so every writer that a view depends on
-// uses the setter.
+// and the values that the main window's controls show. The model alone
+// writes them: the record of the variables is handed out for reading only,
+// and every value changes through a named method here. A value that a view
+// shows has a change signal, emitted only when the value really changes, so
+// that a view which follows the signal and also writes the value back never
+// loops.
 class TracoryModel : public QObject
 {
     Q_OBJECT
 public:
     explicit TracoryModel(QObject *parent = nullptr);
 
-    AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
+
+    // The start-up values of the variables, as at a first start with no
+    // settings file: those the settings file holds go in through their
+    // setters (applySettings), the others tell nobody.
+    void assignStartupDefaults();
 
     // The coupling boxes: ticked is DC coupled.
     bool AC(int channel) const { return m_AC[channel]; }
@@ -42,11 +48,14 @@ public:
     // The attenuator boxes: ticked divides the input by 10.
     bool ATN(int channel) const { return m_ATN[channel]; }
     void setATN(int channel, bool ticked);
-    // The gain option selected per channel, 0 ("x10") to 6 ("/10"); -1 none.
-    int gainStep(int channel) const { return m_gainStep[channel]; }
+    // The option groups start with no option selected, and once one is
+    // chosen some option stays selected: their values are empty until then,
+    // and a setter chooses an option.
+    // The gain option selected per channel, 0 ("x10") to 6 ("/10").
+    std::optional<int> gainStep(int channel) const { return m_gainStep[channel]; }
     void setGainStep(int channel, int step);
-    // The bias option selected per channel, 0 ("+5V") or 1 ("+/-5V"); -1 none.
-    int biasRange(int channel) const { return m_biasRange[channel]; }
+    // The bias option selected per channel, 0 ("+5V") or 1 ("+/-5V").
+    std::optional<int> biasRange(int channel) const { return m_biasRange[channel]; }
     void setBiasRange(int channel, int range);
     // The channel boxes: the channel is shown.
     bool Chan(int channel) const { return m_Chan[channel]; }
@@ -56,9 +65,9 @@ public:
     bool capturing() const { return m_capturing; }
     void setCapturing(bool running);
 
-    // Save Mode: 1 records each capture to file.
-    int SaveFlag() const { return m_state.SaveFlag; }
-    void setSaveFlag(int flag);
+    // Save Mode: each capture is recorded to file.
+    bool SaveFlag() const { return m_state.SaveFlag; }
+    void setSaveFlag(bool on);
 
     // The two spectrum scale texts, kept in the settings file.
     QString Text1() const { return m_Text1; }
@@ -78,8 +87,8 @@ public:
     // Sync: the trigger search is on.
     bool Sync() const { return m_Sync; }
     void setSync(bool on);
-    // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-"); -1 none.
-    int SyncDir() const { return m_SyncDir; }
+    // SyncDir: the trigger edge option, 0 ("+", rising) or 1 ("-").
+    std::optional<int> SyncDir() const { return m_SyncDir; }
     void setSyncDir(int edge);
     // SyncChan: the channel the trigger search uses, the SyncChannel option.
     int SyncChan() const { return m_state.SyncChan; }
@@ -102,19 +111,20 @@ public:
     // GridOn: the grid is shown.
     bool GridOn() const { return m_GridOn; }
     void setGridOn(bool on);
-    // picrate: the grid timing option, 0 ("50us") to 5 ("2ms"); -1 none.
-    int picrate() const { return m_picrate; }
+    // picrate: the grid timing option, 0 ("50us") to 5 ("2ms").
+    std::optional<int> picrate() const { return m_picrate; }
+    // The option the time axis is read by: start-up's "1ms" until one is chosen.
+    int gridOptionInForce() const { return m_picrate.value_or(kStartupGridOption); }
     void setPicrate(int option);
 
     // --- The display path in force ---
-    // Mode: the path's number as the unit is told it (0 scope, 1 spectrum,
-    // 2 logic lines); the index of the width calibration too.
-    int Mode() const { return m_state.Mode; }
-    void setMode(int mode);
+    // Mode: the path as the unit is told it; its number is the mode byte and
+    // the index of the width calibration.
+    DisplayPathKind Mode() const { return m_state.Mode; }
+    void setMode(DisplayPathKind mode);
     // DisplayPath: the path whose controls are in place and which draws.
     DisplayPathKind DisplayPath() const { return m_state.DisplayPath; }
     void setDisplayPath(DisplayPathKind path);
-    // --- end of the display path in force ---
 
     // The road of every picture to the screen. A capture from the unit is
     // split into the first two channel buffers, and the display path in
@@ -138,13 +148,15 @@ public:
     // procedures above, so that whatever shows one of these values follows
     // its signal and not the tool box.
 
-    // The tool box's own variables, which outlive its window.
+    // The tool box's own variables, which outlive its window. No other view
+    // shows them, and the tool box shows what it sets: they have no signals.
     const ToolBoxState &toolBox() const { return m_toolBox; }
     void setToolTarget(int target);
     void setToolBiasRange(int range);
     void setBaudCode(int code);
 
-    // ChanGain, ChanBias: the gain and bias pot settings in force per channel.
+    // ChanGain, ChanBias: the gain and bias pot settings in force per
+    // channel; the pot bytes follow them.
     int ChanGain(int channel) const { return m_state.ChanGain[channel]; }
     void setChanGain(int channel, int value);
     int ChanBias(int channel) const { return m_state.ChanBias[channel]; }
@@ -153,15 +165,16 @@ public:
     // counted 1..2 as in the variable.
     int BiasValue(int range, int channel) const { return m_state.BiasValue[range][channel]; }
     void setBiasValue(int range, int channel, int value);
-    // RegChanged: 1 has the front-end settings sent before the next fetch.
-    int RegChanged() const { return m_state.RegChanged; }
-    void setRegChanged(int flag);
+    // RegChanged: the front-end settings are sent before the next fetch.
+    // Only the capture's next cycle reads it: it has no signal.
+    bool RegChanged() const { return m_state.RegChanged; }
+    void setRegChanged(bool pending);
     // Baudrate and ComPort: the main line's speed and port.
     double Baudrate() const { return m_state.Baudrate; }
     void setBaudrate(double baud);
     int ComPort() const { return m_state.ComPort; }
     void setComPort(int port);
-    // --- end of what the tool box edits ----------------------------------------
+
     // --- The loaded capture file: what the browser's loader and EXIT change ---
     // The loader's buffer fill: a capture file read by readCaptureFile goes
     // into the channel buffers from ChanData(0) on. When the file was read
@@ -182,13 +195,43 @@ public:
     // a capture takes it away while it runs.
     bool RefreshIt() const { return m_RefreshIt; }
     void setRefreshIt(bool offered);
-    // --- end of the loaded capture file ---
+
+    // --- Values that no view shows ---
+    // They change through these methods alone, and tell nobody: what reads
+    // them reads them when it needs them.
+
+    // The statement and the advice a failure report shows.
+    void setErrorContext(const QString &context);
+    void setErrText(const QString &advice);
+    // The browser's folder and the default drive it starts on.
+    void setBrowsePath(const QString &path);
+    void setDefaultDrive(const QString &drive);
+    // The folder history: emptied, an entry appended as the history file
+    // gives it, the browser's add rule, and EXIT's tidying (the entries in
+    // the order written).
+    void clearHistory();
+    void appendHistory(const QString &entry);
+    HistoryAdd addToHistory(const Volumes &volumes, const QString &folder);
+    QList<QString> tidyHistory();
+    // The file slot the browser shows, and the one it showed last.
+    void setFileSlot(int slot);
+    void setPrevFileSlot(int slot);
+    // PicRate: the grid timing code the plots' time axis uses.
+    void setPicRate(int code);
+    // The trigger position of the last scope picture.
+    void setTraceStart(double start);
+    // The spectrum's transform size, and its input taken from channel 1.
+    void setFFTSize(int size);
+    void fillSpecInput();
+    // One channel buffer, as a capture or a loaded file fills it.
+    void setChanData(int index, const QByteArray &bytes);
 
     // The settings file ---------------------------------------------------------
     // What the settings file holds besides the values above: the pot value of
     // each gain step, 0 ("x10") to 6 ("/10"); the width calibration of each
     // display path, by Mode; and the channels shown, bit 0 channel 1 and bit 1
-    // channel 2 (128 while the logic lines are drawn).
+    // channel 2 (128 while the logic lines are drawn). No view shows them:
+    // their setters tell nobody, as those of the values above.
     int GainValue(int step) const { return m_state.GainValue[step]; }
     void setGainValue(int step, int value);
     int ScaleCalib(int mode) const { return m_state.ScaleCalib[mode]; }
@@ -209,18 +252,13 @@ public:
     // from the one kept in the settings.
     void finishSettingsRead();
 Q_SIGNALS:
-    void GainValueChanged(int step, int value);
-    void ScaleCalibChanged(int mode, int value);
-    void ChansOnChanged(int chans);
-
-Q_SIGNALS:
     void ACChanged(int channel, bool ticked);
     void ATNChanged(int channel, bool ticked);
     void gainStepChanged(int channel, int step);
     void biasRangeChanged(int channel, int range);
     void ChanChanged(int channel, bool ticked);
     void capturingChanged(bool running);
-    void SaveFlagChanged(int flag);
+    void SaveFlagChanged(bool on);
     void Text1Changed(const QString &text);
     void Text4Changed(const QString &text);
     void ChanColourChanged(int index, std::int32_t colour);
@@ -238,17 +276,13 @@ Q_SIGNALS:
     void captureStored();
     void redrawRequested();
     // The display path in force.
-    void ModeChanged(int mode);
+    void ModeChanged(DisplayPathKind mode);
     void DisplayPathChanged(DisplayPathKind path);
 
     // What the tool box edits.
-    void ToolTargetChanged(int target);
-    void ToolBiasRangeChanged(int range);
-    void BaudCodeChanged(int code);
     void ChanGainChanged(int channel, int value);
     void ChanBiasChanged(int channel, int value);
     void BiasValueChanged(int range, int channel, int value);
-    void RegChangedChanged(int flag);
     void BaudrateChanged(double baud);
     void ComPortChanged(int port);
     // The loaded capture file.
@@ -270,21 +304,21 @@ private:
     AppState m_state;
     std::array<bool, 2> m_AC{};
     std::array<bool, 2> m_ATN{};
-    std::array<int, 2> m_gainStep{-1, -1};
-    std::array<int, 2> m_biasRange{-1, -1};
+    std::array<std::optional<int>, 2> m_gainStep;
+    std::array<std::optional<int>, 2> m_biasRange;
     std::array<bool, 2> m_Chan{};
     bool m_capturing = false;
     QString m_Text1;
     QString m_Text4;
     bool m_Sync = false;
-    int m_SyncDir = -1;
+    std::optional<int> m_SyncDir;
     int m_SyncTrig = 0;
     std::array<int, 2> m_Offset{};
     int m_WidthScroll = 0;
     int m_StartSlider1 = 0;
     bool m_PeakOn = false;
     bool m_GridOn = false;
-    int m_picrate = -1;
+    std::optional<int> m_picrate;
     ToolBoxState m_toolBox; // what the tool box edits
     // The loaded capture file.
     QString m_LoadedFile;

@@ -5,7 +5,6 @@
 #include "core/model/tracorymodel.h"
 
 #include "core/files/settingsfile.h"
-#include "core/model/assignfield.h"
 
 #include <algorithm>
 
@@ -13,20 +12,17 @@ namespace tracory {
 
 void TracoryModel::setGainValue(int step, int value)
 {
-    if (assignField(m_state.GainValue[step], value))
-        Q_EMIT GainValueChanged(step, value);
+    m_state.GainValue[step] = value;
 }
 
 void TracoryModel::setScaleCalib(int mode, int value)
 {
-    if (assignField(m_state.ScaleCalib[mode], value))
-        Q_EMIT ScaleCalibChanged(mode, value);
+    m_state.ScaleCalib[mode] = value;
 }
 
 void TracoryModel::setChansOn(int chans)
 {
-    if (assignField(m_state.ChansOn, chans))
-        Q_EMIT ChansOnChanged(chans);
+    m_state.ChansOn = chans;
 }
 
 SettingsRecord TracoryModel::settings() const

@@ -9,20 +9,17 @@ namespace tracory {
 
 void TracoryModel::setToolTarget(int target)
 {
-    if (assignField(m_toolBox.ToolTarget, target))
-        Q_EMIT ToolTargetChanged(target);
+    m_toolBox.ToolTarget = target;
 }
 
 void TracoryModel::setToolBiasRange(int range)
 {
-    if (assignField(m_toolBox.BiasRange, range))
-        Q_EMIT ToolBiasRangeChanged(range);
+    m_toolBox.BiasRange = range;
 }
 
 void TracoryModel::setBaudCode(int code)
 {
-    if (assignField(m_toolBox.BaudCode, code))
-        Q_EMIT BaudCodeChanged(code);
+    m_toolBox.BaudCode = code;
 }
 
 void TracoryModel::setChanGain(int channel, int value)
@@ -43,10 +40,9 @@ void TracoryModel::setBiasValue(int range, int channel, int value)
         Q_EMIT BiasValueChanged(range, channel, value);
 }
 
-void TracoryModel::setRegChanged(int flag)
+void TracoryModel::setRegChanged(bool pending)
 {
-    if (assignField(m_state.RegChanged, flag))
-        Q_EMIT RegChangedChanged(flag);
+    m_state.RegChanged = pending;
 }
 
 void TracoryModel::setBaudrate(double baud)

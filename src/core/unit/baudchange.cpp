@@ -46,14 +46,9 @@ double speedInText(const QString &text)
 BaudChangeOutcome changeUnitBaud(HalvoSerial &serial, int portNumber, int code)
 {
     serial.ReadCount = 1;
-    serial.Preset = 1;
     serial.PortNumber = portNumber;
     serial.LineSpeed = kBaudChangeLineSpeed;
     serial.DataBits = 8;
-    serial.LineOptionA = 3;
-    serial.LineOptionB = 1;
-    serial.LineSwitch = false;
-    serial.BlockRead = false;
     serial.ReadTimeLimit = kBaudChangeTimeLimit;
     BaudChangeOutcome outcome;
     if ((outcome.openFailure = serial.setPortOpen(true)))

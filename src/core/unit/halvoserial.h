@@ -39,11 +39,6 @@ public:
     int DataBits = 8;
     int ReadCount = 1;        // a read returns at most this many bytes
     int ReadTimeLimit = 10;   // units a read waits at most
-    int Preset = 0;           // the settings below change nothing observable here
-    int LineOptionA = 0;
-    int LineOptionB = 0;
-    bool LineSwitch = false;
-    bool BlockRead = false;
 
     // Opens (true) or closes (false) the port named by PortNumber. Opening
     // fails with a description naming the port and its device.

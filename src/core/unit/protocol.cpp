@@ -31,7 +31,6 @@ ConfigurationOutcome sendConfiguration(HalvoSerial &serial, const Configuration 
 {
     ConfigurationOutcome outcome;
     serial.ReadCount = 1;
-    serial.Preset = 1;
     serial.ClearInput();
 
     // Each step sends one byte and wants it back; the step text says what
@@ -96,7 +95,6 @@ FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher)
     }
 
     serial.ReadCount = kBlockBytes;
-    serial.BlockRead = true;
     serial.ReadTimeLimit = kFetchTimeLimit;
     if (watcher)
         watcher->ready();
@@ -130,9 +128,9 @@ FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher)
     return outcome;
 }
 
-CaptureChannels splitCapture(const QByteArray &capture, int mode)
+CaptureChannels splitCapture(const QByteArray &capture, DisplayPathKind mode)
 {
-    if (mode < 2)
+    if (mode != DisplayPathKind::Digital)
         return {capture.first(std::min<qsizetype>(capture.size(), 2048)), capture.mid(2048)};
     return {capture, QByteArray()};
 }

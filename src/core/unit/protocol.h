@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "core/model/displaypathkind.h"
 
 #include <QByteArray>
 #include <QString>
@@ -83,13 +84,13 @@ public:
 FetchOutcome fetchCapture(HalvoSerial &serial, FetchWatcher *watcher = nullptr);
 
 // One capture as the contents of the first two channel buffers: two channels
-// of 2048 samples in modes 0 and 1, all 4096 in the first (the second empty)
-// in mode 2.
+// of 2048 samples in Scope and Spectrum, all 4096 in the first (the second
+// empty) in Digital.
 struct CaptureChannels
 {
     QByteArray first;
     QByteArray second;
 };
-CaptureChannels splitCapture(const QByteArray &capture, int mode);
+CaptureChannels splitCapture(const QByteArray &capture, DisplayPathKind mode);
 
 } // namespace tracory

@@ -29,15 +29,10 @@ void TracoryDir::File1_dblClick(const QString &name)
     m_slots.SlotPath[slot] = path;
     m_slots.SlotName[slot] = name;
 
-    FileMeasure measure;
-    {
-        const ErrorContextScope context(m_state, path);
-        measure = measureCaptureFile(path);
-        if (measure.failure) {
-            report(*measure.failure);
-            return;
-        }
-    }
+    const std::optional<FileMeasure> measured = measureReporting(path);
+    if (!measured)
+        return;
+    const FileMeasure &measure = *measured;
     m_slots.SlotBytes[slot] = measure.dataBytes;
     if (!measure.loadable) {
         Label2->setText(QStringLiteral("NOT ENOUGH BYTES IN FILE!"));
@@ -79,14 +74,14 @@ void TracoryDir::Quit_Click()
 void TracoryDir::writeHistory()
 {
     const QString remembered = Combo1->currentText();
-    const QList<QString> written = tidyHistory(m_state);
+    const QList<QString> written = m_model.tidyHistory();
     Combo1->clear();
     for (const QString &entry : written)
         Combo1->addSorted(entry);
 
     // Replaced in one step, so that a failed write keeps the previous file.
     {
-        const ErrorContextScope context(m_state, kHistoryFileName);
+        const ErrorContextScope context(m_model, kHistoryFileName);
         if (const MaybeFailure failure =
                 replaceFile(QDir::current().filePath(kHistoryFileName), historyFileBytes(written)))
             report(*failure);

@@ -45,17 +45,13 @@ const QString kFolderContext = QStringLiteral("Problem Trying to Change Director
 
 std::vector<ControlSpec> design()
 {
-    std::vector<ControlSpec> rows;
+    DesignRows rows;
+    // Nearly every row has the hint that points to the notes.
     auto add = [&rows](QString name, ControlKind kind, QRectF twips, QString text = {},
                        QString toolTip = {}) -> ControlSpec & {
-        ControlSpec row;
-        row.name = std::move(name);
-        row.kind = kind;
-        row.twips = twips;
-        row.text = std::move(text);
+        ControlSpec &row = rows.add(std::move(name), kind, twips, std::move(text));
         row.toolTip = std::move(toolTip);
-        rows.push_back(std::move(row));
-        return rows.back();
+        return row;
     };
     using K = ControlKind;
     add(QStringLiteral("Combo1"), K::SortedCombo, {720, 120, 5055, 315}, {}, kNotesHint).backColour = kBrowserEntryBackground;
@@ -92,7 +88,7 @@ std::vector<ControlSpec> design()
     add(QStringLiteral("Label12"), K::Label, {120, 5400, 3135, 255},
         QStringLiteral("Click on file name to view details"), kNotesHint)
         .centred = true;
-    return rows;
+    return std::move(rows).rows();
 }
 
 template <typename T>
@@ -145,6 +141,21 @@ TracoryDir::TracoryDir(TracoryModel &model, const Volumes &volumes, SharedZoom &
     fit(zoom.zoom());
 }
 
+MaybeFailure TracoryDir::goToDrive(const QString &drive)
+{
+    return Drive1->setDrive(drive);
+}
+
+MaybeFailure TracoryDir::goToFolder(const QString &path)
+{
+    return Dir1->setPath(path);
+}
+
+void TracoryDir::listHistoryEntry(const QString &entry)
+{
+    Combo1->addSorted(entry);
+}
+
 void TracoryDir::bindControls()
 {
     DesignSurface &s = *m_surface;
@@ -181,7 +192,7 @@ void TracoryDir::wire()
     connect(Drive1, &DriveList::driveChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
     connect(Dir1, &FolderList::moveFailed, this, [this](const Failure &failure) {
-        const ErrorContextScope context(m_state, kFolderContext);
+        const ErrorContextScope context(m_model, kFolderContext);
         report(failure);
     });
     // Only a choice from the list moves the browser; typing in the box does not.
@@ -219,7 +230,7 @@ bool TracoryDir::onDefaultDrive(const QString &path) const
 
 void TracoryDir::DirRoute_Click()
 {
-    m_state.FileSlot = 0;
+    m_model.setFileSlot(0);
     Q_EMIT opening();
     FileFilter = kRecordingFilter;
     const bool firstOpening = m_state.PrevFileSlot != m_state.FileSlot;
@@ -234,7 +245,7 @@ void TracoryDir::DirRoute_Click()
     // not read again until something asks for it.
     if (firstOpening) {
         dirshow();
-        m_state.PrevFileSlot = m_state.FileSlot;
+        m_model.setPrevFileSlot(m_state.FileSlot);
     }
 }
 
@@ -269,7 +280,7 @@ MaybeFailure TracoryDir::showDirectory()
 
 void TracoryDir::Drive1_Change()
 {
-    const ErrorContextScope context(m_state, kDriveContext);
+    const ErrorContextScope context(m_model, kDriveContext);
     const QString chosen = Drive1->drive();
     MaybeFailure failure;
     if (QString::compare(chosen, m_state.DefaultDrive, kPathCase) != 0) {
@@ -295,7 +306,7 @@ void TracoryDir::Drive1_Change()
 
 void TracoryDir::Dir1_Change()
 {
-    const ErrorContextScope context(m_state, kFolderContext);
+    const ErrorContextScope context(m_model, kFolderContext);
     const QString path = Dir1->path();
     // A shown folder list has just read the folder it moved to: its files
     // are not read a second time.
@@ -305,12 +316,23 @@ void TracoryDir::Dir1_Change()
     }
     addToHistory(path);
     if (onDefaultDrive(path))
-        m_state.BrowsePath = pathKey(path);
+        m_model.setBrowsePath(pathKey(path));
+}
+
+std::optional<FileMeasure> TracoryDir::measureReporting(const QString &path)
+{
+    const ErrorContextScope context(m_model, path);
+    FileMeasure measure = measureCaptureFile(path);
+    if (measure.failure) {
+        report(*measure.failure);
+        return std::nullopt;
+    }
+    return measure;
 }
 
 void TracoryDir::addToHistory(const QString &folder)
 {
-    const HistoryAdd add = applyHistoryAddRule(m_state, m_volumes, folder);
+    const HistoryAdd add = m_model.addToHistory(m_volumes, folder);
     if (!add.onDefaultDrive)
         return;
     if (add.added)
@@ -325,7 +347,7 @@ void TracoryDir::Combo1_Click(const QString &chosen)
     // A history entry whose folder has gone is named in the report; the
     // browser stays in its folder and the history keeps the entry.
     {
-        const ErrorContextScope context(m_state, chosen);
+        const ErrorContextScope context(m_model, chosen);
         if (const MaybeFailure failure = Dir1->setPath(chosen))
             report(*failure);
     }
@@ -344,15 +366,10 @@ void TracoryDir::File1_Click(const QString &name)
                      + QString::number(info.size()) + QStringLiteral(" bytes"));
 
     path = pathKey(path);
-    FileMeasure measure;
-    {
-        const ErrorContextScope context(m_state, path);
-        measure = measureCaptureFile(path);
-        if (measure.failure) {
-            report(*measure.failure);
-            return;
-        }
-    }
+    const std::optional<FileMeasure> measured = measureReporting(path);
+    if (!measured)
+        return;
+    const FileMeasure &measure = *measured;
 
     Text1->setText(name);
     SelectedPath = path;
@@ -376,7 +393,7 @@ void TracoryDir::Text1_DblClick()
 
 void TracoryDir::Notes_Click()
 {
-    const ErrorContextScope context(m_state, kNotesFileName);
+    const ErrorContextScope context(m_model, kNotesFileName);
     const QString path = QDir::current().filePath(kNotesFileName);
     if (const MaybeFailure failure = probeReadable(path)) {
         report(*failure);

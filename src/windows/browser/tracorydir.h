@@ -2,25 +2,19 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "core/files/capturefile.h"
 #include "windows/browser/captureloading.h"
+#include "windows/browser/dircontrols.h"
 
 #include <QWidget>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <optional>
 
 namespace tracory {
 
 class DesignSurface;
-class DriveList;
-class FileList;
-class FolderList;
 class Messenger;
 class SharedZoom;
-class ShapeControl;
-class SortedComboBox;
 class TextFileShower;
 class TracoryModel;
 class Volumes;
@@ -33,13 +27,17 @@ struct AppState;
 //
 // The handlers of the lists run whenever a list's value really changes,
 // from code as from the user, so start-up moves the browser with
-// Drive1->setDrive(), Dir1->setPath() and Combo1->addSorted() alone.
+// goToDrive(), goToFolder() and listHistoryEntry() alone.
 //
 // The browser changes the program only through the model: the loader fills
 // the channel buffers and names the file there, and EXIT offers the refresh
 // and asks for the picture again. What it needs of the other windows it
 // says in its signals.
-class TracoryDir : public QWidget
+//
+// Its controls are its own: the window's code uses them by their design
+// names, and the rest of the program reaches the window through what it
+// offers here.
+class TracoryDir : public QWidget, private DirControls
 {
     Q_OBJECT
 public:
@@ -66,27 +64,17 @@ public:
     QString fileFilter() const { return FileFilter; }
     QString selectedPath() const { return SelectedPath; }
 
-    SortedComboBox *Combo1 = nullptr; // history of folders
-    QLabel *Label14 = nullptr;
-    QCheckBox *FilterBox = nullptr;
-    QLineEdit *Text2 = nullptr;       // name filter text
-    QPushButton *RefreshA = nullptr;
-    QLabel *Defaultharddrive = nullptr;
-    DriveList *Drive1 = nullptr;
-    QPushButton *Notes = nullptr;
-    FileList *File1 = nullptr;
-    FolderList *Dir1 = nullptr;
-    QLabel *Label19 = nullptr;
-    QLabel *Label20 = nullptr;        // extension of the file pattern
-    ShapeControl *Shape3 = nullptr;
-    QPushButton *Quit = nullptr;
-    QLineEdit *Text1 = nullptr;       // name of the selected file
-    QLabel *Label2 = nullptr;         // data byte count or size warning; never shown
-    QLabel *Label21 = nullptr;        // date, time and size of the file last clicked
-    QLabel *Label1 = nullptr;         // source line of the file last clicked
-    QLabel *Label13 = nullptr;
-    QLabel *Label12 = nullptr;
-    ShapeControl *Shape1 = nullptr;
+    // The window's controls, for tests that drive it; nothing else in the
+    // program reaches them.
+    DirControls &controls() { return *this; }
+    const DirControls &controls() const { return *this; }
+
+    // Start-up's moves of the browser: to the default drive, to the folder
+    // to browse, and each entry of the history file into the history list.
+    // Each runs the list's own handler, as a change of the list does.
+    MaybeFailure goToDrive(const QString &drive);
+    MaybeFailure goToFolder(const QString &path);
+    void listHistoryEntry(const QString &entry);
 
     DesignSurface &surface() { return *m_surface; }
 
@@ -117,9 +105,12 @@ private:
     // EXIT's history step: sorted, de-duplicated, written and shown again.
     void writeHistory();
     void report(const Failure &failure);
+    // A capture file measured, its path the context of a failure, which is
+    // reported: then nothing.
+    std::optional<FileMeasure> measureReporting(const QString &path);
 
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     const Volumes &m_volumes;
     Messenger &m_messenger;
     TextFileShower &m_textFiles;

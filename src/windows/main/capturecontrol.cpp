@@ -38,14 +38,13 @@ CaptureControl::CaptureControl(TracoryModel &model, MainControls &controls, Capt
         QObject::connect(&model, &TracoryModel::capturingChanged, controls.StartIt, [this] { showCapturing(); }),
         QObject::connect(&model, &TracoryModel::SaveFlagChanged, controls.SaveMode, [this] { showSaveFlag(); }),
         QObject::connect(&model, &TracoryModel::picrateChanged, controls.Frame2,
-                         [this](int option) {
-                             if (option >= 0)
-                                 picrate_Click(option);
-                         }),
+                         [this](int option) { picrate_Click(option); }),
     };
     QObject::connect(controls.StartIt, &QPushButton::clicked, controls.StartIt, [this] { StartIt_Click(); });
     QObject::connect(controls.SaveMode, &QPushButton::clicked, controls.SaveMode, [this] { SaveMode_Click(); });
     QObject::connect(controls.Timer1, &QTimer::timeout, controls.Timer1, [this] { Timer1_Timer(); });
+    QObject::connect(controls.SpecialNote, &QPushButton::clicked, controls.SpecialNote,
+                     [this] { SpecialNote_Click(); });
     QObject::connect(&engine, &CaptureEngine::fetching, controls.RecordingText, [this] {
         m_ui.RecordingText->setText(QStringLiteral("Inputting data"));
         m_ui.RecordingText->repaint();
@@ -109,7 +108,7 @@ void CaptureControl::Start()
     const QString recordingPath = QDir::current().filePath(recordingName);
     m_engine.setRecording(recordingName, recordingPath);
     m_engine.notes().setProgram(QStringLiteral("Tracory"), {});
-    if (m_model.SaveFlag() == 1) {
+    if (m_model.SaveFlag()) {
         if (auto failure = checkRecordingPlace(recordingPath)) {
             Stop();
             m_messenger.showMessage(MessageIcon::Exclamation,
@@ -118,7 +117,7 @@ void CaptureControl::Start()
         }
     }
 
-    m_state.RegChanged = 1;
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
     m_ui.RecordingText->setText(QStringLiteral("Waiting data"));
     m_ui.RecordingText->show();
@@ -186,14 +185,14 @@ void CaptureControl::Timer1_Timer()
 
 void CaptureControl::SendData2()
 {
-    LinkFailed = 0;
+    LinkFailed = false;
     saveSettings();
 
     const ConfigurationOutcome outcome = m_engine.sendConfiguration();
     if (outcome.ok)
         return;
     if (outcome.linkFailure) {
-        LinkFailed = 1;
+        LinkFailed = true;
         linkLost(*outcome.linkFailure);
         return;
     }
@@ -207,7 +206,7 @@ void CaptureControl::SendData2()
         m_messenger.showMessage(MessageIcon::Information, message);
     }
     m_ui.Timer1->stop();
-    LinkFailed = 1;
+    LinkFailed = true;
     if (isCapturing())
         Stop();
 }
@@ -215,9 +214,8 @@ void CaptureControl::SendData2()
 void CaptureControl::goBackToUnitStartSpeed()
 {
     // As the tool box's speed list does; the unit is not told, it is there already.
-    m_state.Baudrate = kUnitStartSpeed;
+    m_model.setBaudrate(kUnitStartSpeed);
     saveSettings();
-    Q_EMIT speedChosen();
 }
 
 void CaptureControl::saveSettings()
@@ -234,11 +232,11 @@ void CaptureControl::GetPICdata()
     if (m_inCycle)
         return;
     const QScopedValueRollback inCycle(m_inCycle, true);
-    if (m_state.RegChanged == 1) {
+    if (m_state.RegChanged) {
         SendData2();
-        m_state.RegChanged = 0;
+        m_model.setRegChanged(false);
     }
-    if (LinkFailed == 1)
+    if (LinkFailed)
         return;
 
     endFetch(fetchHoldingInput());
@@ -297,18 +295,18 @@ void CaptureControl::linkLost(const Failure &failure)
 {
     Stop();
     const ErrorContextScope context(
-        m_state, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
+        m_model, QStringLiteral("Capturing from the unit on %1 has stopped").arg(portName(m_state.ComPort)));
     Q_EMIT failed(failure);
 }
 
 void CaptureControl::SaveMode_Click()
 {
-    m_model.setSaveFlag(m_model.SaveFlag() == 0 ? 1 : 0);
+    m_model.setSaveFlag(!m_model.SaveFlag());
 }
 
 void CaptureControl::showSaveFlag()
 {
-    const bool on = m_model.SaveFlag() == 1;
+    const bool on = m_model.SaveFlag();
     setBackColour(m_ui.SaveMode, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     setBackColour(m_ui.Label9, on ? kSaveFlagOnColour : kSaveFlagOffColour);
     m_ui.Label9->setText(on ? QStringLiteral("Save Flag On") : QStringLiteral("Save Flag Off"));
@@ -321,10 +319,19 @@ void CaptureControl::showCapturing()
     m_ui.StartIt->setText(running ? QStringLiteral("Stop") : QStringLiteral("Start"));
 }
 
+void CaptureControl::SpecialNote_Click()
+{
+    m_messenger.showMessage(
+        MessageIcon::Exclamation,
+        QStringLiteral("Beware when sampling higher frequency waveforms that you do not sample at "
+                       "'Sub-Harmonic' rates,")
+            + QStringLiteral(" which will give erroneous results."));
+}
+
 void CaptureControl::picrate_Click(int index)
 {
     // Only the plots' time axis follows; the unit is not told.
-    m_state.PicRate = picRateForOption(index);
+    m_model.setPicRate(picRateForOption(index));
 }
 
 } // namespace tracory

@@ -48,13 +48,15 @@ public:
     void Timer1_Timer();
     void SaveMode_Click();
     void picrate_Click(int index);
+    // Special Note: the warning about sampling at sub-harmonic rates.
+    void SpecialNote_Click();
 
     // The configuration exchange, and one capture cycle.
     void SendData2();
     void GetPICdata();
 
-    // 1 after a failed configuration exchange, 0 once an exchange begins.
-    int LinkFailed = 0;
+    // Set by a failed configuration exchange, cleared when an exchange begins.
+    bool LinkFailed = false;
 
     const RecordingFile &recording() const;
 
@@ -63,8 +65,6 @@ Q_SIGNALS:
     void failed(const Failure &failure);
     // A settings write that failed; nothing stops.
     void settingsWriteFailed(const Failure &failure);
-    // Baudrate was set from here: the tool box shows the new speed.
-    void speedChosen();
 
 private:
     // The fetch, with the user's input held meanwhile.
@@ -80,7 +80,7 @@ private:
     void showRecordingName(const QString &name, const QString &wantedName);
 
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     MainControls &m_ui;
     CaptureEngine &m_engine;
     Messenger &m_messenger;

@@ -118,8 +118,8 @@ bool TraceCursors::hasCursors(DisplayPathKind path) const
 double TraceCursors::secondsPerSampleInForce() const
 {
     if (m_path == DisplayPathKind::Scope)
-        return scopeSecondsPerSample(m_model.picrate(), m_model.WidthScroll());
-    return secondsPerSample(m_model.picrate());
+        return scopeSecondsPerSample(m_model.gridOptionInForce(), m_model.WidthScroll());
+    return secondsPerSample(m_model.gridOptionInForce());
 }
 
 int TraceCursors::firstPlace() const
@@ -271,7 +271,7 @@ std::vector<ReadoutLine> TraceCursors::readoutLines() const
         in.magnitudes.assign(magnitudes.begin(), magnitudes.end());
         in.lastBin = lastPlace();
         in.fftSize = kFFTSize;
-        in.sampleRateHz = sampleRateHz(m_model.picrate());
+        in.sampleRateHz = sampleRateHz(m_model.gridOptionInForce());
         auto bin = [&](const std::optional<double> &at) {
             return at ? std::optional<int>(int(unitsOf(*at))) : std::nullopt;
         };

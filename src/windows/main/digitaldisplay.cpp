@@ -90,10 +90,10 @@ void DigitalDisplay::Chan_Click(int index)
             chansOn |= 1 << c;
     }
     // The scope always has a channel to offer: none ticked is stored as channel 1 alone.
-    m_state.ChansOn = chansOn <= 1 ? 1 : chansOn;
+    m_model.setChansOn(chansOn <= 1 ? 1 : chansOn);
 
     // SyncChan stays as it is: the trigger search skips an unticked channel.
-    m_state.RegChanged = 1;
+    m_model.setRegChanged(true);
     if (const MaybeFailure failure = m_model.SaveSettings())
         Q_EMIT settingsWriteFailed(*failure);
 }

@@ -54,7 +54,7 @@ private:
     std::array<QWidget *, 9> channelControls(int index) const;
 
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     MainControls &m_ui;
     std::array<QWidget *, 2> m_gainPanel{};
     std::array<QWidget *, 2> m_biasPanel{};

@@ -107,7 +107,7 @@ PictureNotes notesInForce(const TracoryModel &model)
         notes.fileName = loaded.mid(kFilePrefix.size());
         notes.record = 1;
     }
-    notes.gridOption = model.picrate() >= 0 && model.picrate() < kGridTimingOptions ? model.picrate() : kStartupGridOption;
+    notes.gridOption = model.gridOptionInForce();
     notes.rateHz = sampleRateHzRounded(notes.gridOption);
     const FrontEndSent sent = frontEndOf(model);
     for (std::size_t c = 0; c < 2; ++c) {

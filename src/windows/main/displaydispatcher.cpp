@@ -48,11 +48,10 @@ void DisplayDispatcher::redraw()
 
 void DisplayDispatcher::refresh()
 {
-    const int mode = m_model.Mode();
-    if (mode == 0 || mode == 1)
-        plotScope();
-    else if (mode == 2)
+    if (m_model.Mode() == DisplayPathKind::Digital)
         m_digital.PlotDigital();
+    else
+        plotScope();
     Q_EMIT drawn();
 }
 

@@ -39,9 +39,10 @@ DisplayPaths::DisplayPaths(TracoryModel &model, MainControls &controls, DisplayD
         QObject::connect(&model, &TracoryModel::SyncChanged, controls.Sync, [this] { Sync_Click(); }),
         QObject::connect(&model, &TracoryModel::WidthScrollChanged, controls.WidthScroll,
                          [this] { WidthScroll_Change(); }),
-        QObject::connect(&model, &TracoryModel::OffsetChanged, controls.Offset[0],
-                         [this](int channel) { Offset_Change(channel); }),
         QObject::connect(&model, &TracoryModel::SyncTrigChanged, controls.SyncTrig, [this] { SyncTrig_Change(); }),
+        // The window the slider may move over depends on the mode.
+        QObject::connect(&model, &TracoryModel::ModeChanged, controls.StartSlider1,
+                         [this] { updateStartSliderRange(); }),
     };
     QObject::connect(controls.WidthReset, &QPushButton::clicked, controls.WidthReset, [this] { WidthReset_Click(); });
     QObject::connect(controls.ResetOffset, &QPushButton::clicked, controls.ResetOffset,
@@ -62,7 +63,7 @@ DisplayPaths::~DisplayPaths()
 
 void DisplayPaths::PathFunction_Click(int index)
 {
-    m_model.setMode(index);
+    m_model.setMode(displayPathOfNumber(index));
     m_model.setWidthScroll(m_state.ScaleCalib[index]);
     m_model.setDisplayPath(displayPathOfNumber(index));
     m_ui.FileClass->clear();
@@ -80,7 +81,7 @@ void DisplayPaths::enterScope()
 {
     leaveTwoMilliseconds();
     m_ui.Picture1->cls();
-    m_state.RegChanged = 1;
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
     m_model.setStartSlider1(0);
     m_ui.Picture1->setScaleHeight(256);
@@ -93,7 +94,7 @@ void DisplayPaths::enterSpectrum()
 {
     m_model.setStartSlider1(0);
     m_ui.Picture1->cls();
-    m_state.RegChanged = 1;
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
     m_ui.Picture1->setScaleHeight(270);
     m_model.setGridOn(false);
@@ -106,10 +107,10 @@ void DisplayPaths::enterSpectrum()
 
 void DisplayPaths::enterDigital()
 {
-    m_state.ChansOn = 128;
+    m_model.setChansOn(128);
     m_model.setStartSlider1(0);
     m_model.setChan(1, false);
-    m_state.RegChanged = 1;
+    m_model.setRegChanged(true);
     m_model.ChangeReg();
 }
 
@@ -148,11 +149,6 @@ void DisplayPaths::WidthReset_Click()
     m_ui.Label8->setText(QString::number(m_model.WidthScroll()));
 }
 
-void DisplayPaths::Offset_Change(int index)
-{
-    m_state.PCOffset[index] = m_model.Offset(index) - 128;
-}
-
 void DisplayPaths::ResetOffset_Click()
 {
     for (QScrollBar *bar : m_ui.Offset)
@@ -172,7 +168,7 @@ void DisplayPaths::SyncDir_Click(int index)
 
 void DisplayPaths::SyncChannel_Click(int index)
 {
-    m_state.SyncChan = index;
+    m_model.setSyncChan(index);
 }
 
 void DisplayPaths::SyncTrig_Change()

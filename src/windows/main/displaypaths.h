@@ -28,7 +28,6 @@ public:
     void GridOn_Click();
     void WidthScroll_Change();
     void WidthReset_Click();
-    void Offset_Change(int index);
     void ResetOffset_Click();
     void Sync_Click();
     void SyncDir_Click(int index);
@@ -49,7 +48,7 @@ private:
     void leaveTwoMilliseconds();
 
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     MainControls &m_ui;
     DisplayDispatcher &m_display;
     std::array<QMetaObject::Connection, 5> m_handlers; // ended with this object

@@ -8,30 +8,7 @@ namespace tracory {
 
 namespace {
 
-QString indexed(const char *name, int index)
-{
-    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-}
-
-// Rows in the order they are created: a container before what it holds.
-class Design
-{
-public:
-    ControlSpec &add(QString name, ControlKind kind, QRectF twips, QString text = {})
-    {
-        ControlSpec row;
-        row.name = std::move(name);
-        row.kind = kind;
-        row.twips = twips;
-        row.text = std::move(text);
-        m_rows.push_back(std::move(row));
-        return m_rows.back();
-    }
-    std::vector<ControlSpec> rows() && { return std::move(m_rows); }
-
-private:
-    std::vector<ControlSpec> m_rows;
-};
+using Design = DesignRows;
 
 void addTraceArea(Design &d)
 {

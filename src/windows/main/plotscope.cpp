@@ -39,8 +39,8 @@ ScopeInputs scopeInputs(const TracoryModel &model)
 
 void PlotScope(TracoryModel &model, MainControls &controls)
 {
-    AppState &state = model.state();
-    state.TraceStart = 1;
+    const AppState &state = model.state();
+    model.setTraceStart(1);
     // The marker is parked in the units of the scale in force before the
     // redraw changes it; it keeps that physical place afterwards.
     controls.Line2->setColour(state.ScreenColour);
@@ -60,7 +60,7 @@ void PlotScope(TracoryModel &model, MainControls &controls)
         for (auto p = trace.points.begin() + 1; p != trace.points.end(); ++p)
             area.lineTo(p->x(), p->y(), colour);
     }
-    state.TraceStart = picture.TraceStart;
+    model.setTraceStart(picture.TraceStart);
 
     for (int c = 0; c < 2; ++c) {
         if (const auto &reading = picture.readings[c]) {

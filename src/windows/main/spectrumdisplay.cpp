@@ -66,8 +66,8 @@ SpectrumDisplay::SpectrumDisplay(TracoryModel &model, MainControls &controls)
 void SpectrumDisplay::SetupFFT()
 {
     m_tables = makeFFTTables();
-    m_state.FFTSize = m_tables.FFTSize;
-    m_model.setMode(0);
+    m_model.setFFTSize(m_tables.FFTSize);
+    m_model.setMode(DisplayPathKind::Scope);
 }
 
 void SpectrumDisplay::drawTicks()
@@ -92,8 +92,8 @@ void SpectrumDisplay::drawTicks()
 void SpectrumDisplay::Analysis()
 {
     drawTicks();
-    m_state.FFTSize = kFFTSize;
-    fillSpecInput(m_state.ChanData[0], m_state.SpecInput);
+    m_model.setFFTSize(kFFTSize);
+    m_model.fillSpecInput();
     computeSpectrum(m_tables, m_state.SpecInput, m_work);
     const SpectrumPicture picture = spectrumPicture(m_tables, m_work.FFTMag, m_model.WidthScroll());
 

@@ -51,7 +51,7 @@ public:
 
 private:
     TracoryModel &m_model;
-    AppState &m_state;
+    const AppState &m_state;
     MainControls &m_ui;
     FFTTables m_tables;
     FFTWork m_work;

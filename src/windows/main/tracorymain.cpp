@@ -8,7 +8,6 @@
 #include "windows/main/mainlayout.h"
 #include "windows/main/loadedfilebinding.h"
 #include "windows/main/modelbinding.h"
-#include "windows/main/plotscope.h"
 #include "windows/main/spectrumdisplay.h"
 #include "ui/designsurface.h"
 #include "ui/formbuilder.h"
@@ -35,11 +34,6 @@ constexpr double kGridUnits = 256;
 constexpr double kGridStep = kGridUnits / 10;
 constexpr double kTraceAreaTwipsHeight = 6375;
 
-QString indexed(const char *name, int index)
-{
-    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-}
-
 } // namespace
 
 TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
@@ -61,6 +55,7 @@ TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
 
     bindMainControls(m_model, m_controls);
     bindLoadedFile(m_model, m_controls);
+    connect(&m_model, &TracoryModel::DisplayPathChanged, this, &TracoryMain::showDisplayPath);
     forwardButtons();
     new DisplayCopy(m_model, m_controls); // owned by the surface
 
@@ -70,8 +65,7 @@ TracoryMain::TracoryMain(TracoryModel &model, SharedZoom &zoom, QWidget *parent)
 
 void TracoryMain::forwardButtons()
 {
-    connect(m_controls.SpecialNote, &QPushButton::clicked, this, &TracoryMain::specialNoteClicked);
-    connect(m_controls.Calib, &QPushButton::clicked, this, &TracoryMain::calibClicked);
+    connect(m_controls.Calib, &QPushButton::clicked, this, &TracoryMain::Calib_Click);
     connect(m_controls.ToolBox, &QPushButton::clicked, this, &TracoryMain::toolBoxClicked);
     connect(m_controls.DirRoute, &QPushButton::clicked, this, &TracoryMain::dirRouteClicked);
 }
@@ -180,9 +174,12 @@ void TracoryMain::repaintTraceArea()
     m_controls.Picture1->repaint();
 }
 
-void TracoryMain::PlotScope()
+void TracoryMain::Calib_Click()
 {
-    tracory::PlotScope(m_model, m_controls);
+    m_model.setScaleCalib(pathNumber(m_model.Mode()), m_model.WidthScroll());
+    showWidthSetting();
+    if (auto failure = m_model.SaveSettings())
+        Q_EMIT settingsWriteFailed(*failure);
 }
 
 void TracoryMain::resizeEvent(QResizeEvent *event)

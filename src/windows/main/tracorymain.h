@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/failures/failure.h"
 #include "core/model/displaypathkind.h"
 #include "windows/main/maincontrols.h"
 
@@ -56,19 +57,21 @@ public:
     // The model's width in the label beside the width slider, also when the
     // slider kept its position.
     void showWidthSetting();
-    // Redraws the trace area from the channel buffers.
-    void PlotScope();
     // Paints the trace area again as it stands, as the browser's opening asks.
     void repaintTraceArea();
 
+    // Calib: the width slider's position becomes the width calibration of
+    // the path in force, shown beside the slider and saved.
+    void Calib_Click();
+
 Q_SIGNALS:
     // The buttons whose handlers reach beyond this window.
-    void specialNoteClicked();
-    void calibClicked();
     void toolBoxClicked();
     void dirRouteClicked();
     // The user closed the window: the program ends.
     void unloading();
+    // A settings write after Calib failed; nothing stops.
+    void settingsWriteFailed(const Failure &failure);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -2,6 +2,7 @@
 #include "windows/main/tracoryshowerror.h"
 
 #include "core/model/appstate.h"
+#include "core/model/tracorymodel.h"
 #include "core/model/colours.h"
 #include "core/failures/erroradvice.h"
 #include "core/failures/failure.h"
@@ -22,16 +23,12 @@ const QSizeF kDesign(4680, 4590);
 
 std::vector<ControlSpec> design()
 {
-    std::vector<ControlSpec> rows;
+    DesignRows rows;
+    // Every text of this window is centred.
     auto add = [&rows](const char *name, ControlKind kind, QRectF twips, const char *text = "") -> ControlSpec & {
-        ControlSpec row;
-        row.name = QString::fromLatin1(name);
-        row.kind = kind;
-        row.twips = twips;
-        row.text = QString::fromLatin1(text);
+        ControlSpec &row = rows.add(QString::fromLatin1(name), kind, twips, QString::fromLatin1(text));
         row.centred = true;
-        rows.push_back(row);
-        return rows.back();
+        return row;
     };
     add("Exit", ControlKind::Button, {3840, 240, 615, 495}, "OK").backColour = kErrorOkButtonColour;
     add("Shape1", ControlKind::Shape, {240, 120, 3255, 1455}).foreColour = kErrorFrameColour;
@@ -47,7 +44,7 @@ std::vector<ControlSpec> design()
                       "If you cannot see a full file name, double click on it");
     never.hidden = true;
     never.wordWrap = true;
-    return rows;
+    return std::move(rows).rows();
 }
 
 } // namespace
@@ -80,17 +77,18 @@ void TracoryShowError::present()
     raise();
 }
 
-void WaitResponse(const Failure &failure, AppState &state, TracoryShowError &window, OpenFiles &files,
+void WaitResponse(const Failure &failure, TracoryModel &model, TracoryShowError &window, OpenFiles &files,
                   Messenger &messenger)
 {
     messenger.beep();
     window.Label2->setText(failure.description);
     window.Label3->setText(QStringLiteral("Error number ") + QString::number(failure.number));
-    state.ErrText = chooseAdvice(failure.number, state.ErrorContext, state.ErrText);
+    const AppState &state = model.state();
+    model.setErrText(chooseAdvice(failure.number, state.ErrorContext, state.ErrText));
     window.Label7->setText(state.ErrorContext);
     window.Label1->setText(state.ErrText);
-    state.ErrText.clear();
-    state.ErrorContext.clear();
+    model.setErrText(QString());
+    model.setErrorContext(QString());
     files.closeAllButRunningRecording();
 }
 

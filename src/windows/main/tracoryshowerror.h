@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace tracory {
 
-struct AppState;
+class TracoryModel;
 class DesignSurface;
 class Messenger;
 class OpenFiles;
@@ -42,7 +42,7 @@ private:
 // empties both texts, and closes every file the program holds open except
 // the recording file of a running capture. It does not wait: the failing
 // procedure goes on at once.
-void WaitResponse(const Failure &failure, AppState &state, TracoryShowError &window, OpenFiles &files,
+void WaitResponse(const Failure &failure, TracoryModel &model, TracoryShowError &window, OpenFiles &files,
                   Messenger &messenger);
 
 } // namespace tracory

@@ -43,31 +43,7 @@ constexpr int kRangePlusMinus5V = 1;
 // Label2's design indices for the three colour targets.
 constexpr int kTargetLabelIndex[3] = {0, 1, 7};
 
-QString indexed(const char *name, int index)
-{
-    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
-}
-
-// Rows in the order they are created: a container before what it holds.
-class Design
-{
-public:
-    ControlSpec &add(QString name, ControlKind kind, QRectF twips, QString text = {}, QString parent = {})
-    {
-        ControlSpec row;
-        row.name = std::move(name);
-        row.kind = kind;
-        row.twips = twips;
-        row.text = std::move(text);
-        row.parent = std::move(parent);
-        m_rows.push_back(std::move(row));
-        return m_rows.back();
-    }
-    std::vector<ControlSpec> rows() && { return std::move(m_rows); }
-
-private:
-    std::vector<ControlSpec> m_rows;
-};
+using Design = DesignRows;
 
 ScrollRange potRange()
 {
@@ -205,6 +181,7 @@ TracoryToolBox::TracoryToolBox(TracoryModel &model, UnitLink &link, HalvoSerial 
     buildForm(*m_surface, design());
     bindControls();
     wireControls();
+    followModel();
 
     auto fit = [this](double z) {
         m_zoom = z;
@@ -266,6 +243,29 @@ void TracoryToolBox::wireControls()
     connect(Combo1, &QComboBox::activated, this, &TracoryToolBox::Combo1_Click);
     connect(ChangeBaud, &QPushButton::clicked, this, &TracoryToolBox::ChangeBaud_Click);
     connect(Exit, &QPushButton::clicked, this, &TracoryToolBox::Exit_Click);
+}
+
+void TracoryToolBox::followModel()
+{
+    // The line's port and speed show whoever sets them: the speed text is
+    // rewritten only when it names another speed, so that a chosen entry
+    // keeps its own text.
+    connect(&m_model, &TracoryModel::ComPortChanged, this, [this] { showPort(); });
+    connect(&m_model, &TracoryModel::BaudrateChanged, this, [this](double baud) {
+        if (speedInText(Combo1->currentText()) != baud)
+            showSpeed();
+    });
+    // The sliders show the calibration of the channel chosen here. Hidden,
+    // the window shows nothing, and its opening shows the values in force.
+    connect(&m_model, &TracoryModel::ChanGainChanged, this, [this](int channel, int value) {
+        if (isVisible() && targetIsChannel() && channel == m_model.toolBox().ToolTarget)
+            VScroll2->setValue(value);
+    });
+    connect(&m_model, &TracoryModel::BiasValueChanged, this, [this](int range, int channel, int value) {
+        const ToolBoxState &own = m_model.toolBox();
+        if (isVisible() && targetIsChannel() && range == own.BiasRange && channel == own.ToolTarget + 1)
+            VScroll1->setValue(value);
+    });
 }
 
 void TracoryToolBox::showWidth()
@@ -414,7 +414,6 @@ void TracoryToolBox::VScroll1_Change(int position)
         const int t = m_model.toolBox().ToolTarget;
         m_model.setBiasValue(m_model.toolBox().BiasRange, t + 1, position);
         m_model.setChanBias(t, position);
-        m_model.ChangePots();
     }
     Label3->setText(QString::number(position));
 }
@@ -425,8 +424,7 @@ void TracoryToolBox::Gain1_Click(int index)
         return;
     m_model.setChanGain(m_model.toolBox().ToolTarget, m_state.GainValue[index]);
     VScroll2->setValue(m_state.GainValue[index]);
-    m_model.setRegChanged(1);
-    m_model.ChangePots();
+    m_model.setRegChanged(true);
 }
 
 void TracoryToolBox::VScroll2_Change(int position)
@@ -434,7 +432,6 @@ void TracoryToolBox::VScroll2_Change(int position)
     hideOkLabels();
     if (targetIsChannel()) {
         m_model.setChanGain(m_model.toolBox().ToolTarget, position);
-        m_model.ChangePots();
     }
     Label8->setText(QString::number(position));
 }
@@ -445,7 +442,7 @@ void TracoryToolBox::SendPIC_Click()
     if (m_model.capturing()) {
         // The capture holds the port: its next cycle sends the settings, as
         // it does after any front-end change, and the capture runs on.
-        m_model.setRegChanged(1);
+        m_model.setRegChanged(true);
         m_model.ChangeReg();
     } else {
         m_model.ChangeReg();
@@ -467,6 +464,22 @@ void TracoryToolBox::SendPIC_Click()
 void TracoryToolBox::showSpeed()
 {
     Combo1->setEditText(QString::number(m_state.Baudrate, 'g', 15) + QStringLiteral(" Baud"));
+}
+
+void TracoryToolBox::fillSpeedList()
+{
+    for (const QString &entry : speedEntries())
+        Combo1->addItem(entry);
+}
+
+MaybeFailure TracoryToolBox::showLineInForce()
+{
+    Combo1->setEditText(QString::number(m_state.Baudrate, 'g', 15));
+    const int option = m_state.ComPort - 1;
+    if (option < 0 || option >= int(Port.size()))
+        return failureOf(FailureNumber::kInvalidValue);
+    Port[option]->setChecked(true);
+    return std::nullopt;
 }
 
 void TracoryToolBox::Port_Click(int index)

@@ -2,23 +2,17 @@
 #pragma once
 
 #include "core/failures/failure.h"
+#include "windows/toolbox/toolboxcontrols.h"
 
 #include <QWidget>
 
 #include <array>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
 
 namespace tracory {
 
 class DesignSurface;
 class HalvoSerial;
 class Messenger;
-class PictureBox;
 class SharedZoom;
 class TracoryModel;
 class UnitLink;
@@ -33,7 +27,11 @@ struct AppState;
 // Everything it changes goes through the model, which the other windows
 // follow; the main line to the unit it reaches through the link, and the
 // unit's baud change goes over its own serial control.
-class TracoryToolBox : public QWidget
+//
+// Its controls are its own: the window's code uses them by their design
+// names, and the rest of the program reaches the window through what it
+// offers here.
+class TracoryToolBox : public QWidget, private ToolBoxControls
 {
     Q_OBJECT
 public:
@@ -51,37 +49,17 @@ public:
     // The entries of the speed list, in their order.
     static const std::array<QString, 5> &speedEntries();
 
-    // Panel choice: "Colour", "Bias", "Gain".
-    std::array<QRadioButton *, 3> Option1{};
+    // The window's controls, for tests that drive it; nothing else in the
+    // program reaches them.
+    ToolBoxControls &controls() { return *this; }
+    const ToolBoxControls &controls() const { return *this; }
 
-    // Colour panel
-    QWidget *Frame1 = nullptr;
-    std::array<PictureBox *, 48> Colour{};       // the palette: bordered squares, clicked
-    std::array<QPushButton *, 3> chancol{};      // colour targets: channel 1, channel 2, screen
-    std::array<QLabel *, 3> Label2{};            // their labels, Label2(0), Label2(1) and Label2(7)
+    // Start-up's step for the line: the speed list's entries, and the speed
+    // and the port in force shown; a port that is neither Com1 nor Com2 is
+    // an invalid value.
+    void fillSpeedList();
+    MaybeFailure showLineInForce();
 
-    // Bias panel
-    QWidget *Frame2 = nullptr;
-    QScrollBar *VScroll1 = nullptr;
-    std::array<QRadioButton *, 2> Option2{};     // "+5V", "+/-5V"
-    QLabel *Label3 = nullptr;                    // slider value
-    QPushButton *SendPIC = nullptr;
-    QLabel *OK = nullptr;
-
-    // Gain panel
-    QWidget *Frame3 = nullptr;
-    QScrollBar *VScroll2 = nullptr;
-    std::array<QRadioButton *, 7> Gain1{};       // "x10" ... "/10"
-    QLabel *Label8 = nullptr;                    // slider value
-    QPushButton *SendPIC2 = nullptr;
-    QLabel *Ok2 = nullptr;
-
-    // Below the panels
-    std::array<QRadioButton *, 2> Port{};        // "Com1", "Com2"
-    QComboBox *Combo1 = nullptr;                 // serial speed
-    QPushButton *ChangeBaud = nullptr;
-    QLabel *Label9 = nullptr;                    // result of the unit's baud change
-    QPushButton *Exit = nullptr;
 
 Q_SIGNALS:
     // The window has been closed and is to be discarded.
@@ -96,6 +74,7 @@ protected:
 private:
     void bindControls();
     void wireControls();
+    void followModel();
     void showWidth();
     void showPort();
     bool targetIsChannel() const;

@@ -1,29 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/startup.h"
+#include "windows/startup/startup.h"
 
 #include "core/failures/errorcontextscope.h"
 #include "core/files/textfile.h"
 #include "core/model/settingsinforce.h"
+#include "core/files/capturefile.h"
+#include "core/files/clock.h"
+#include "core/files/history.h"
+#include "core/files/recordingmender.h"
+#include "core/files/settingsfile.h"
+#include "core/model/tracorymodel.h"
+#include "core/unit/gridtiming.h"
+#include "ui/messenger.h"
+#include "windows/browser/tracorydir.h"
+#include "windows/main/digitaldisplay.h"
 #include "windows/main/displaydispatcher.h"
 #include "windows/main/spectrumdisplay.h"
 #include "windows/main/tracorymain.h"
-#include "core/files/capturefile.h"
-#include "core/files/history.h"
-#include "core/files/recordingmender.h"
-#include "windows/browser/tracorydir.h"
-#include "windows/main/capturecontrol.h"
 #include "windows/toolbox/tracorytoolbox.h"
-#include "core/files/clock.h"
-#include "ui/drivelist.h"
-#include "ui/folderlist.h"
-#include "ui/messenger.h"
-#include "ui/sortedcombobox.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRadioButton>
 
 namespace tracory {
 
@@ -68,7 +66,47 @@ QString nonRecoverableText(const QString &errorContext)
         + cr + cr + QStringLiteral("The loading has been aborted and you will be returned to the previous screen.");
 }
 
+// The display's part of the defaults step. "1ms" is already the design's
+// choice, so selecting it runs nothing: the timing code it stands for is set
+// as its handler would set it.
+void assignDisplayDefaults(const StartupDisplay &d)
+{
+    d.model.setPicrate(kStartupGridOption);
+    d.model.setPicRate(picRateForOption(kStartupGridOption));
+    for (int c = 0; c < 2; ++c)
+        d.model.setOffset(c, 128);
+    d.main.setUpTraceArea();
+    d.model.setDisplayPath(DisplayPathKind::Scope);
+    d.main.showDisplayPath(d.model.DisplayPath());
+}
+
+// The display's part of the end of a settings read.
+void showSettingsRead(const StartupDisplay &d)
+{
+    finishSettingsRead(d.model);
+    d.main.showWidthSetting();
+}
+
 } // namespace
+
+DisplayParts makeDisplayParts(TracoryMain &main)
+{
+    DisplayParts parts;
+    parts.spectrum = main.makePart<SpectrumDisplay>();
+    parts.digital = main.makePart<DigitalDisplay>();
+    parts.display = main.makePart<DisplayDispatcher>(*parts.spectrum, *parts.digital);
+    return parts;
+}
+
+void startUpDisplay(const StartupDisplay &d)
+{
+    d.model.assignStartupDefaults();
+    assignDisplayDefaults(d);
+    showSettingsRead(d);
+    d.display.showColours();
+    d.main.layOutGrid();
+    d.spectrum.SetupFFT();
+}
 
 QString firstRunLine(const QDateTime &when)
 {
@@ -76,18 +114,23 @@ QString firstRunLine(const QDateTime &when)
         + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-Tracory::LoadOutcome Startup::run()
+StartupDisplay Startup::displayParts()
+{
+    return {m_app.model(), m_app.main(), m_app.display(), m_app.spectrum()};
+}
+
+LoadOutcome Startup::run()
 {
     beginLoading();
     if (detectFirstRun() || assignDefaults()) {
         endWithNonRecoverableMessage();
-        return Tracory::LoadOutcome::Ended;
+        return LoadOutcome::Ended;
     }
     for (Step step : {&Startup::readSettings, &Startup::applyColours, &Startup::selectGainsAndChangeReg,
                       &Startup::setToolBoxSpeedAndPort, &Startup::layOutGridAndScales,
                       &Startup::setUpSpectrumTables, &Startup::pointBrowser, &Startup::readHistory}) {
         if (!runRecoverable(step))
-            return Tracory::LoadOutcome::Ended;
+            return LoadOutcome::Ended;
     }
     // A crash while recording may have torn the last record of a recording
     // here: it is no capture, and cut off it leaves the file whole. Done from
@@ -97,7 +140,7 @@ Tracory::LoadOutcome Startup::run()
     if (m_settingsNotice)
         m_app.messenger().showMessage(MessageIcon::Exclamation, *m_settingsNotice);
     welcome();
-    return Tracory::LoadOutcome::Running;
+    return LoadOutcome::Running;
 }
 
 bool Startup::runRecoverable(Step step)
@@ -116,73 +159,61 @@ bool Startup::runRecoverable(Step step)
 void Startup::endWithNonRecoverableMessage()
 {
     m_app.messenger().beep();
-    m_app.messenger().showMessage(MessageIcon::Critical, nonRecoverableText(m_app.state().ErrorContext));
+    m_app.messenger().showMessage(MessageIcon::Critical, nonRecoverableText(m_app.model().state().ErrorContext));
     m_app.unload();
 }
 
-// Step 1
+// Step 1, the beginning: a failure before any step names its own cause is an
+// unknown problem, told with the generic advice.
 void Startup::beginLoading()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext = StartupText::kUnknownProblem;
+    TracoryModel &model = m_app.model();
+    model.setErrorContext(StartupText::kUnknownProblem);
     m_firstRun = false;
-    state.ErrText = StartupText::kGenericAdvice;
+    model.setErrText(StartupText::kGenericAdvice);
 }
 
-// Step 2: the clear file is only ever opened, never read.
+// Step 2, the first run: a folder without the clear file is met for the first
+// time, and the file is written. It is only ever opened, never read.
 MaybeFailure Startup::detectFirstRun()
 {
     const QString clearFile = inCurrentFolder(kClearFileName);
     if (!probeReadable(clearFile))
         return std::nullopt;
 
-    AppState &state = m_app.state();
-    const QString previousContext = state.ErrorContext;
-    state.ErrorContext = QStringLiteral("Cannot create ") + kClearFileName + QStringLiteral(" file");
+    TracoryModel &model = m_app.model();
+    const QString previousContext = model.state().ErrorContext;
+    model.setErrorContext(QStringLiteral("Cannot create ") + kClearFileName + QStringLiteral(" file"));
     if (auto failure = replaceFile(clearFile, firstRunLine(m_app.clock().now()).toLatin1() + kLineEnd))
         return failure;
-    state.ErrorContext = previousContext;
-    state.BrowsePath = defaultDriveRoot();
+    model.setErrorContext(previousContext);
+    model.setBrowsePath(defaultDriveRoot());
     m_firstRun = true;
     return std::nullopt;
 }
 
-// Step 3
+// Step 3, the defaults: the start-up values of the variables, the Start
+// button, the tool box (built hidden) with its speed list, and the display's
+// defaults.
 MaybeFailure Startup::assignDefaults()
 {
-    AppState &state = m_app.state();
-    TracoryMain &main = m_app.main();
-    assignStartupDefaults(state);
-    // What a first run saves; the settings file, once read, overrides it.
-    m_app.model().applySettings(SettingsRecord{});
-
-    // "1ms" is already the design's choice, so selecting it runs nothing:
-    // its handler is run directly.
-    m_app.model().setPicrate(4);
-    m_app.capture().picrate_Click(4);
-
-    main.showStartButton();
+    m_app.model().assignStartupDefaults();
+    m_app.main().showStartButton();
 
     if (!m_app.loadToolBox())
         return failureOf(FailureNumber::kDeviceUnavailable);
-    for (const QString &entry : TracoryToolBox::speedEntries())
-        m_app.toolBox()->Combo1->addItem(entry);
+    m_app.toolBox()->fillSpeedList();
 
-    for (int c = 0; c < 2; ++c)
-        m_app.model().setOffset(c, 128);
-
-    main.setUpTraceArea();
-
-    state.DisplayPath = DisplayPathKind::Scope;
-    main.showDisplayPath(state.DisplayPath);
+    assignDisplayDefaults(displayParts());
     return std::nullopt;
 }
 
-// Step 4
+// Step 4, the settings file: read line by line into the model; rejected lines
+// are told once start-up is over, the user's file kept aside first.
 MaybeFailure Startup::readSettings()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext = QStringLiteral("Cannot read or rewrite ") + kSettingsFileName + QStringLiteral(" file");
+    m_app.model().setErrorContext(QStringLiteral("Cannot read or rewrite ") + kSettingsFileName
+                                  + QStringLiteral(" file"));
 
     const TextLines file = readTextLines(inCurrentFolder(kSettingsFileName), kSettingsLineCount);
     if (file.failure)
@@ -211,9 +242,8 @@ MaybeFailure Startup::readSettings()
 
 void Startup::finishReadingSettings()
 {
-    finishSettingsRead(m_app.model());
-    m_app.main().showWidthSetting();
-    m_app.state().ErrorContext = StartupText::kUnknownProblem;
+    showSettingsRead(displayParts());
+    m_app.model().setErrorContext(StartupText::kUnknownProblem);
 }
 
 std::optional<QString> Startup::keepSettingsFileAside()
@@ -231,14 +261,14 @@ std::optional<QString> Startup::keepSettingsFileAside()
     return std::nullopt;
 }
 
-// Step 5
+// Step 5, the colours: the trace pictures in the colours in force.
 MaybeFailure Startup::applyColours()
 {
     m_app.display().showColours();
     return std::nullopt;
 }
 
-// Step 6: "x1" is already selected on both channels, so ChanGain keeps what
+// Step 6, the gains and the front end's bytes: "x1" is already selected on both channels, so ChanGain keeps what
 // the settings file gave.
 MaybeFailure Startup::selectGainsAndChangeReg()
 {
@@ -248,61 +278,59 @@ MaybeFailure Startup::selectGainsAndChangeReg()
     return std::nullopt;
 }
 
-// Step 7
+// Step 7, the line: the tool box shows the speed and the port in force; a
+// port that is neither Com1 nor Com2 is an invalid value.
 MaybeFailure Startup::setToolBoxSpeedAndPort()
 {
-    AppState &state = m_app.state();
-    TracoryToolBox &toolBox = *m_app.toolBox();
-    toolBox.Combo1->setEditText(QString::number(state.Baudrate, 'g', 15));
-    const int option = state.ComPort - 1;
-    if (option < 0 || option >= int(toolBox.Port.size()))
-        return failureOf(FailureNumber::kInvalidValue);
-    toolBox.Port[option]->setChecked(true);
-    return std::nullopt;
+    return m_app.toolBox()->showLineInForce();
 }
 
-// Step 8
+// Step 8, the grid: its lines and timing marks, and the scales beside it.
 MaybeFailure Startup::layOutGridAndScales()
 {
     m_app.main().layOutGrid();
     return std::nullopt;
 }
 
-// Step 9
+// Step 9, the spectrum's tables.
 MaybeFailure Startup::setUpSpectrumTables()
 {
     m_app.spectrum().SetupFFT();
     return std::nullopt;
 }
 
-// Step 10
+// Step 10, the browser: built hidden, on the default drive and in the folder
+// to browse.
 MaybeFailure Startup::pointBrowser()
 {
-    AppState &state = m_app.state();
-    state.ErrorContext =
-        QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ") + state.DefaultDrive;
+    TracoryModel &model = m_app.model();
+    const AppState &state = model.state();
+    model.setErrorContext(QStringLiteral("Cannot correctly access Tracory Directory Default Drive path  ")
+                          + state.DefaultDrive);
     if (!m_app.loadDir())
         return failureOf(FailureNumber::kDeviceUnavailable);
-    if (auto failure = m_app.dir()->Drive1->setDrive(state.DefaultDrive))
+    if (auto failure = m_app.dir()->goToDrive(state.DefaultDrive))
         return failure;
-    state.ErrorContext = QStringLiteral("Cannot correctly access Tracory Directory (Drive C$) path  ") + state.BrowsePath;
-    return m_app.dir()->Dir1->setPath(state.BrowsePath);
+    model.setErrorContext(QStringLiteral("Cannot correctly access Tracory Directory (Drive C$) path  ")
+                          + state.BrowsePath);
+    return m_app.dir()->goToFolder(state.BrowsePath);
 }
 
-// Step 11
+// Step 11, the folder history: from its file into the model and the
+// browser's list; on the first run the file is written with the folder to
+// browse.
 MaybeFailure Startup::readHistory()
 {
-    AppState &state = m_app.state();
+    TracoryModel &model = m_app.model();
     const QString historyFile = inCurrentFolder(kHistoryFileName);
-    state.HistoryCount = 0;
-    state.History.fill(QString());
+    model.clearHistory();
 
     if (m_firstRun) {
-        state.ErrorContext = QStringLiteral("Cannot create ") + kHistoryFileName + QStringLiteral(" file");
-        return replaceFile(historyFile, historyLine(state.BrowsePath) + kLineEnd);
+        model.setErrorContext(QStringLiteral("Cannot create ") + kHistoryFileName + QStringLiteral(" file"));
+        return replaceFile(historyFile, historyLine(model.state().BrowsePath) + kLineEnd);
     }
 
-    state.ErrorContext = QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted");
+    model.setErrorContext(QStringLiteral("Cannot find TracoryHistory.txt file, or its data is corrupted"));
     // A history that is gone is an empty one: the browser writes the file
     // anew when it next closes.
     if (!QFile::exists(historyFile))
@@ -310,18 +338,17 @@ MaybeFailure Startup::readHistory()
     const TextLines file = readTextLines(historyFile, kHistoryLinesRead);
     if (file.failure)
         return file.failure;
-    SortedComboBox &combo = *m_app.dir()->Combo1;
     for (const QString &entry : historyFromLines(file.lines, AppState::kHistoryCapacity)) {
-        state.History[++state.HistoryCount] = entry;
-        combo.addSorted(entry);
+        model.appendHistory(entry);
+        m_app.dir()->listHistoryEntry(entry);
     }
     return std::nullopt;
 }
 
-// Step 12
+// Step 12, the welcome, on the first run only.
 void Startup::welcome()
 {
-    const ErrorContextScope context(m_app.state(), QStringLiteral("Problem at Welcome Message!"));
+    const ErrorContextScope context(m_app.model(), QStringLiteral("Problem at Welcome Message!"));
     if (m_firstRun) {
         TracoryMain &main = m_app.main();
         main.showFillingScreen();

@@ -2,13 +2,44 @@
 #pragma once
 
 #include "core/failures/failure.h"
-#include "app/tracory.h"
+#include "windows/startup/startuphost.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tracory {
+
+class DigitalDisplay;
+
+// How start-up ended: the program runs, or a failure ended it.
+enum class LoadOutcome { Running, Ended };
+
+// The main window's display parts, built on its model and controls: the two
+// displays and the dispatcher through which every picture reaches the
+// screen.
+struct DisplayParts
+{
+    std::unique_ptr<SpectrumDisplay> spectrum;
+    std::unique_ptr<DigitalDisplay> digital;
+    std::unique_ptr<DisplayDispatcher> display;
+};
+DisplayParts makeDisplayParts(TracoryMain &main);
+
+// What start-up does to the main window's display, for a window that shows
+// pictures and nothing more: the defaults, the settings of a folder that
+// has none, the colours, the grid and the spectrum's tables, by the steps
+// start-up itself takes.
+struct StartupDisplay
+{
+    TracoryModel &model;
+    TracoryMain &main;
+    DisplayDispatcher &display;
+    SpectrumDisplay &spectrum;
+};
+void startUpDisplay(const StartupDisplay &display);
 
 // Start-up, run once when the main window loads: first-run detection, the
 // defaults, the settings file, the display furniture, the browser's folder,
@@ -22,8 +53,8 @@ namespace tracory {
 class Startup
 {
 public:
-    explicit Startup(Tracory &app) : m_app(app) {}
-    Tracory::LoadOutcome run();
+    explicit Startup(StartupHost &app) : m_app(app) {}
+    LoadOutcome run();
 
 private:
     using Step = MaybeFailure (Startup::*)();
@@ -50,7 +81,9 @@ private:
     bool runRecoverable(Step step);
     void endWithNonRecoverableMessage();
 
-    Tracory &m_app;
+    StartupDisplay displayParts();
+
+    StartupHost &m_app;
     bool m_firstRun = false;
     // Set once lines of the settings file were rejected: told after start-up.
     std::optional<QString> m_settingsNotice;
