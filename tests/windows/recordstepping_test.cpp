@@ -6,6 +6,7 @@
 #include "ui/folderlist.h"
 #include "windows/browser/tracorydir.h"
 #include "windows/main/capturecontrol.h"
+#include "windows/main/displaycopy.h"
 #include "windows/main/maincontrols.h"
 #include "windows/main/recordstepping.h"
 #include "windows/main/tracorymain.h"
@@ -248,4 +249,23 @@ TEST_F(Stepping, AStepReadsOnlyTheRecordItShows)
     if (before && after) {
         EXPECT_LT(*after - *before, 64 * 1024);
     }
+}
+
+// A picture copied for a report names the record shown and times it from
+// the recording's start, as the export's picture of that record does.
+TEST_F(Stepping, ACopyForAReportNamesTheRecordShown)
+{
+    folder.write(kName, recordingOf({analogueCapture(0), analogueCapture(1), analogueCapture(2)}));
+    load(kName);
+    PictureNotes notes = notesInForce(h.app->model());
+    EXPECT_EQ(notes.fileName, kName);
+    EXPECT_EQ(notes.record, 1);
+    EXPECT_EQ(notes.samplesBefore, 0);
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(caption(), QStringLiteral("File = %1 (3 of 3)").arg(kName));
+    notes = notesInForce(h.app->model());
+    EXPECT_EQ(notes.fileName, kName);
+    EXPECT_EQ(notes.record, 3);
+    EXPECT_EQ(notes.samplesBefore, 2 * 2048);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/main/displaycopy.h"
 
+#include "core/files/capturefile.h"
 #include "core/files/recordingnotekeeper.h"
 #include "core/model/tracorymodel.h"
 #include "core/unit/gridtiming.h"
@@ -12,6 +13,7 @@
 #include "windows/main/maincontrols.h"
 
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QShortcut>
 
 #include <algorithm>
@@ -101,11 +103,16 @@ PictureAxes axesOf(DisplayPathKind path, const PictureNotes &notes, const MainCo
 PictureNotes notesInForce(const TracoryModel &model)
 {
     PictureNotes notes;
-    static const QString kFilePrefix = QStringLiteral("File = ");
-    const QString loaded = model.LoadedFile();
-    if (!model.capturing() && loaded.startsWith(kFilePrefix)) {
-        notes.fileName = loaded.mid(kFilePrefix.size());
-        notes.record = 1;
+    // "File = NAME" after a load, "File = NAME (3 of 120)" while its records
+    // are stepped through.
+    static const QRegularExpression kLoaded(QStringLiteral("^File = (.*?)(?: \\((\\d+) of \\d+\\))?$"));
+    const QRegularExpressionMatch loaded = kLoaded.match(model.LoadedFile());
+    if (!model.capturing() && loaded.hasMatch()) {
+        notes.fileName = loaded.captured(1);
+        notes.record = loaded.hasCaptured(2) ? loaded.captured(2).toLongLong() : 1;
+        // A Digital record is one stream of samples, an analogue one two channels of half of it.
+        const int samplesPerRecord = model.DisplayPath() == DisplayPathKind::Digital ? kCaptureBytes : kRecordingBlockBytes;
+        notes.samplesBefore = (notes.record - 1) * samplesPerRecord;
     }
     notes.gridOption = model.gridOptionInForce();
     notes.rateHz = sampleRateHzRounded(notes.gridOption);
