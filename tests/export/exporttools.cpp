@@ -4,12 +4,39 @@
 #include "core/files/capturefile.h"
 #include "emulatorprocess.h"
 #include "recordings.h"
+#include "ui/picturebox.h"
+#include "windows/main/maincontrols.h"
+#include "windows/main/tracorymain.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace tracory {
+
+namespace {
+
+QRect areaIn(const QWidget &window, const QWidget &control)
+{
+    return {control.mapTo(&window, QPoint(0, 0)), control.size()};
+}
+
+} // namespace
+
+QImage grabPath(TracoryMain &main, int path)
+{
+    const MainControls &ui = main.controls();
+    QRect area;
+    if (path == 0)
+        area = areaIn(main, *ui.Picture1);
+    if (path == 1)
+        area = areaIn(main, *ui.Picture1) | areaIn(main, *ui.Picture5) | areaIn(main, *ui.Picture3);
+    if (path == 2) {
+        for (const PictureBox *strip : ui.Picture4)
+            area |= areaIn(main, *strip);
+    }
+    return main.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 bool exportToolIsWindows()
 {

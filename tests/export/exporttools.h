@@ -4,6 +4,7 @@
 #include "coresupport.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,12 @@ struct ToolSetting
 };
 
 // Runs a program found on the PATH, or tracory-export itself for "tracory-export".
+class TracoryMain;
+
+// What the main window shows of a display path's drawing (0 Scope, 1
+// Spectrum, 2 Digital), as the export's pictures frame it.
+QImage grabPath(TracoryMain &main, int path);
+
 // The tool under test: the one built beside these tests, or another build of it
 // that TRACORY_EXPORT_TOOL names (the Windows program, through a Wine wrapper).
 QString exportTool();

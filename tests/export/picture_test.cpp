@@ -21,27 +21,6 @@ using namespace tracory;
 
 namespace {
 
-QRect areaIn(const QWidget &window, const QWidget &control)
-{
-    return {control.mapTo(&window, QPoint(0, 0)), control.size()};
-}
-
-// What the main window shows of a display path's drawing.
-QImage grabPath(TracoryMain &main, int path)
-{
-    const MainControls &ui = main.controls();
-    QRect area;
-    if (path == 0)
-        area = areaIn(main, *ui.Picture1);
-    if (path == 1)
-        area = areaIn(main, *ui.Picture1) | areaIn(main, *ui.Picture5) | areaIn(main, *ui.Picture3);
-    for (const PictureBox *strip : ui.Picture4) {
-        if (path == 2)
-            area |= areaIn(main, *strip);
-    }
-    return main.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // The program's own picture: started in the folder, the path chosen, the
 // file loaded through the browser.
 QImage programPicture(const CurrentFolder &folder, const QString &file, int path)

@@ -23,28 +23,6 @@ namespace {
 
 constexpr int kRecords = 120;
 
-QRect areaIn(const QWidget &window, const QWidget &control)
-{
-    return {control.mapTo(&window, QPoint(0, 0)), control.size()};
-}
-
-// What the main window shows of a display path's drawing, as the export's
-// pictures frame it.
-QImage grabPath(TracoryMain &main, int path)
-{
-    const MainControls &ui = main.controls();
-    QRect area;
-    if (path == 0)
-        area = areaIn(main, *ui.Picture1);
-    if (path == 1)
-        area = areaIn(main, *ui.Picture1) | areaIn(main, *ui.Picture5) | areaIn(main, *ui.Picture3);
-    if (path == 2) {
-        for (const PictureBox *strip : ui.Picture4)
-            area |= areaIn(main, *strip);
-    }
-    return main.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // The program started in the folder, shown and active for the keys, in the
 // path chosen.
 class SteppedProgram

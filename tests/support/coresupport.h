@@ -61,6 +61,9 @@ private:
 // what permissions refuse skip then. Never so on Windows.
 bool runsAsRoot();
 
+// The bytes this process has read from files so far (Linux; empty elsewhere).
+std::optional<qint64> bytesReadSoFar();
+
 // Why a FileSizeLimit cannot stand for a full disk here, or nothing when it
 // can; a test that needs one skips with the reason:
 //     if (const auto reason = fileSizeLimitSkip()) GTEST_SKIP() << *reason;

@@ -2,6 +2,7 @@
 #include "windowsupport.h"
 
 #include "windows/browser/tracorydir.h"
+#include "windows/main/tracorymain.h"
 #include "windows/toolbox/tracorytoolbox.h"
 
 #include <QAbstractItemView>
@@ -41,6 +42,20 @@ Tracory &AppHarness::make()
 Tracory::LoadOutcome AppHarness::load()
 {
     return make().load();
+}
+
+::testing::AssertionResult AppHarness::startShownAndActive(const CurrentFolder &folder, HalvoSerial &unit)
+{
+    folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
+    serial = &unit;
+    if (load() != Tracory::LoadOutcome::Running)
+        return ::testing::AssertionFailure() << "start-up did not come to an end";
+    TracoryMain &main = app->main();
+    main.show();
+    main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&main))
+        return ::testing::AssertionFailure() << "the main window never became active";
+    return ::testing::AssertionSuccess();
 }
 
 void typeText(QComboBox &combo, const QString &text)

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 class QComboBox;
 class QWidget;
 
@@ -45,6 +47,9 @@ struct AppHarness
     AppHarness();
     // Builds the application (once) with the given windows, then runs start-up.
     Tracory::LoadOutcome load();
+    // A later run's start-up in the folder on the scripted unit, the main
+    // window shown and active, as keys and the clipboard need it.
+    ::testing::AssertionResult startShownAndActive(const CurrentFolder &folder, HalvoSerial &unit);
     Tracory &make();
 };
 

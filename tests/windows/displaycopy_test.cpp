@@ -63,13 +63,7 @@ class DisplayCopyKey : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
-        h.serial = &serial;
-        ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        TracoryMain &main = h.app->main();
-        main.show();
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(h.startShownAndActive(folder, serial));
     }
     MainControls &ui() { return h.app->main().controls(); }
 

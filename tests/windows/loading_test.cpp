@@ -56,19 +56,6 @@ QByteArray simulationSamples(const QByteArray &file)
     return samples;
 }
 
-// The bytes this process has read from files so far (Linux).
-std::optional<qint64> bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return std::nullopt;
-}
-
 // The application after a later-run start-up in a temporary working folder,
 // with its browser showing that folder.
 class Loading : public ::testing::Test

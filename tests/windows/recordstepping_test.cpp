@@ -31,19 +31,6 @@ namespace {
 
 const QString kName = QStringLiteral("S070707143005B.TRX");
 
-// The bytes this process has read from files so far (Linux).
-std::optional<qint64> bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return std::nullopt;
-}
-
 // The main window shown and active, as the keys need it, with the browser
 // ready to load from a working folder.
 class Stepping : public ::testing::Test
@@ -51,13 +38,7 @@ class Stepping : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder.write(QStringLiteral("TracoryClear.txt"), "Tracory first loaded 01-02-2007 03:04:05\r\n");
-        h.serial = &serial;
-        ASSERT_EQ(h.load(), Tracory::LoadOutcome::Running);
-        TracoryMain &main = h.app->main();
-        main.show();
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(h.startShownAndActive(folder, serial));
         h.messenger.clear();
     }
     void load(const QString &name)

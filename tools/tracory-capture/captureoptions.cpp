@@ -3,6 +3,7 @@
 
 #include "core/export/samplewriters.h"
 #include "core/files/capturefile.h"
+#include "core/options/frontendoptions.h"
 #include "core/unit/unitspeeds.h"
 
 #include <QCommandLineParser>
@@ -14,34 +15,8 @@ namespace tracory {
 
 namespace {
 
-// A word of the command line and what it stands for.
-struct Choice
-{
-    const char *word;
-    int value;
-};
-
 constexpr int kDigitalMode = 2;
-constexpr Choice kPaths[] = {{"scope", 0}, {"spectrum", 1}, {"digital", kDigitalMode}};
-
-std::optional<int> choose(const QString &text, std::span<const Choice> choices)
-{
-    for (const Choice &choice : choices) {
-        if (text.compare(QLatin1String(choice.word), Qt::CaseInsensitive) == 0)
-            return choice.value;
-    }
-    return std::nullopt;
-}
-
-// "scope, spectrum or digital".
-QString listOf(std::span<const Choice> choices)
-{
-    QStringList words;
-    for (const Choice &choice : choices)
-        words << QLatin1String(choice.word);
-    const QString last = words.takeLast();
-    return words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
+constexpr OptionWord kPaths[] = {{"scope", 0}, {"spectrum", 1}, {"digital", kDigitalMode}};
 
 QString refused(const QString &option, const QString &wanted, const QString &given)
 {
@@ -194,9 +169,9 @@ QString takeRequest(const QCommandLineParser &parser, CaptureRequest &r)
     }
     if (parser.isSet(QStringLiteral("path"))) {
         const QString given = parser.value(QStringLiteral("path"));
-        const std::optional<int> mode = choose(given, kPaths);
+        const std::optional<int> mode = chooseWord(given, kPaths);
         if (!mode)
-            return refused(QStringLiteral("path"), listOf(kPaths), given);
+            return refused(QStringLiteral("path"), listOfWords(kPaths), given);
         r.mode = *mode;
     }
     if (parser.isSet(QStringLiteral("settings-dir"))) {

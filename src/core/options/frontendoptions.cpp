@@ -10,27 +10,13 @@ namespace tracory {
 
 namespace {
 
-// A word of the command line and what it stands for.
-struct Choice
-{
-    const char *word;
-    int value;
-};
+using Choice = OptionWord;
 
 constexpr Choice kCouplings[] = {{"AC", 0}, {"DC", 1}};
 constexpr Choice kAttenuators[] = {{"1/1", 0}, {"1/10", 1}, {"1", 0}, {"10", 1}};
 // The captions of the main window's gain and bias options, top to bottom.
 constexpr Choice kGainSteps[] = {{"x10", 0}, {"x5", 1}, {"x2", 2}, {"x1", 3}, {"/2", 4}, {"/5", 5}, {"/10", 6}};
 constexpr Choice kBiasRanges[] = {{"+5V", 0}, {"+/-5V", 1}};
-
-std::optional<int> choose(const QString &text, std::span<const Choice> choices)
-{
-    for (const Choice &choice : choices) {
-        if (text.compare(QLatin1String(choice.word), Qt::CaseInsensitive) == 0)
-            return choice.value;
-    }
-    return std::nullopt;
-}
 
 const char *wordOf(int value, std::span<const Choice> choices)
 {
@@ -39,16 +25,6 @@ const char *wordOf(int value, std::span<const Choice> choices)
             return choice.word;
     }
     return "";
-}
-
-// "x10, x5, x2 or x1".
-QString listOf(std::span<const Choice> choices)
-{
-    QStringList words;
-    for (const Choice &choice : choices)
-        words << QLatin1String(choice.word);
-    const QString last = words.takeLast();
-    return words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 // Takes the per-channel choices of one kind: --NAME1 and --NAME2.
@@ -60,9 +36,9 @@ QString takeChannelChoice(const QCommandLineParser &parser, const QString &name,
         if (!parser.isSet(option))
             continue;
         const QString given = parser.value(option);
-        into[std::size_t(c)] = choose(given, choices);
+        into[std::size_t(c)] = chooseWord(given, choices);
         if (!into[std::size_t(c)])
-            return QStringLiteral("--%1 takes %2, not '%3'").arg(option, listOf(choices), given);
+            return QStringLiteral("--%1 takes %2, not '%3'").arg(option, listOfWords(choices), given);
     }
     return {};
 }
@@ -81,6 +57,24 @@ QString takeChannelSwitch(const QCommandLineParser &parser, const QString &name,
 }
 
 } // namespace
+
+std::optional<int> chooseWord(const QString &text, std::span<const OptionWord> words)
+{
+    for (const OptionWord &choice : words) {
+        if (text.compare(QLatin1String(choice.word), Qt::CaseInsensitive) == 0)
+            return choice.value;
+    }
+    return std::nullopt;
+}
+
+QString listOfWords(std::span<const OptionWord> words)
+{
+    QStringList listed;
+    for (const OptionWord &choice : words)
+        listed << QLatin1String(choice.word);
+    const QString last = listed.takeLast();
+    return listed.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 bool FrontEndChoices::any() const
 {

@@ -7,10 +7,23 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 class QCommandLineParser;
 
 namespace tracory {
+
+// A word of the command line and what it stands for.
+struct OptionWord
+{
+    const char *word;
+    int value;
+};
+
+// The value of the word given (any case), or nothing.
+std::optional<int> chooseWord(const QString &text, std::span<const OptionWord> words);
+// "x10, x5, x2 or x1".
+QString listOfWords(std::span<const OptionWord> words);
 
 // The front-end choices of a command line, per channel; unset keeps what
 // else sets them (the settings file, a recording's note).
